@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a command inside a private test desktop: its own Xvfb display, its own
+# PulseAudio server with a null sink (monitor: vantrel_sink.monitor), and its
+# own session bus. Everything is stopped again when the command ends.
+#   scripts/with-test-env.sh ctest --preset dev
+set -euo pipefail
+
+work=$(mktemp -d /tmp/vantrel-env.XXXXXX)
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+cleanup() {
+  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  pulseaudio --kill >/dev/null 2>&1 || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Display: the first free number from 90 on.
+display=90
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+export DISPLAY=":$display"
+
+# Sound: a private server, never the user's. Root needs --system=no and a home.
+export HOME="${HOME:-$work}"
+pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit --use-pid-file=yes \
+  --log-target=file:"$work/pulse.log" \
+  --load="module-null-sink sink_name=vantrel_sink" \
+  --load="module-native-protocol-unix" >/dev/null 2>&1 || echo "with-test-env: PulseAudio did not start" >&2
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+pactl set-default-sink vantrel_sink >/dev/null 2>&1 || true
+export VANTREL_TEST_SINK=vantrel_sink
+
+# Without a session bus Qt starts a dbus-daemon that outlives it.
+dbus-run-session -- "$@"

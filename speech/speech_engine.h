@@ -1,0 +1,43 @@
+#pragma once
+
+// The one text-to-speech object of the process. An engine is either empty
+// (holds no voice) or open. Engines never throw and never block the caller:
+// speak() queues the phrase and returns; phrases play in the order given.
+
+#include <optional>
+#include <vector>
+
+#include "core/text.h"
+
+namespace vantrel {
+
+class SpeechEngine {
+ public:
+  virtual ~SpeechEngine() = default;
+
+  // Nothing when already open. A failure leaves the engine empty, silently.
+  virtual void open() = 0;
+  // Nothing when empty.
+  virtual void close() = 0;
+  // Drops a chosen voice, picks the default again, retries a failed open.
+  virtual void reopen() {
+    close();
+    open();
+  }
+  virtual bool isOpen() const = 0;
+
+  // GBK phrase. True when the voice accepted it; false when empty or refused.
+  virtual bool speak(const Text& phrase) = 0;
+  // The voices' names in enumeration order; empty when the engine is empty.
+  // A voice whose name cannot be read is an empty entry.
+  virtual std::vector<Text> listVoices() = 0;
+  // The first voice whose name equals name byte for byte speaks from now on.
+  virtual bool selectVoice(const Text& name) = 0;
+};
+
+// The default voice among names in enumeration order: the first whose name,
+// ASCII letters folded to lower case, contains "chinese", or contains "中文".
+// Unreadable (empty) names never match. nullopt when none does.
+std::optional<size_t> chooseDefaultVoiceIndex(const std::vector<Text>& names);
+
+}  // namespace vantrel
