@@ -13,5 +13,11 @@ cmake --build --preset dev
 status=0
 scripts/with-test-env.sh ctest --preset dev || status=$?
 
+# Suites that are not CTest cases (each prints its own "N passed, N failed").
+for suite in scripts/suites/*.sh; do
+  [[ -e "$suite" ]] || continue
+  scripts/with-test-env.sh "$suite" || status=$?
+done
+
 scripts/fuzz.sh 20 || status=$?
 exit $status
