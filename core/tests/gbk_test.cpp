@@ -1,1 +1,65 @@
+#include "core/gbk.h"
+
 #include <gtest/gtest.h>
+
+#include "core/phrases.h"
+
+namespace vantrel {
+namespace {
+
+// Every program text, written in UTF-8 here, against its GBK bytes.
+TEST(Phrases, AreTheGbkOfTheirCharacters) {
+  const std::pair<std::string_view, const char*> table[] = {
+      {phrases::kAdd, "加"},
+      {phrases::kSubtract, "减"},
+      {phrases::kMultiply, "乘"},
+      {phrases::kDivide, "除"},
+      {phrases::kBackspace, "退格"},
+      {phrases::kPoint, "点"},
+      {phrases::kClear, "归零"},
+      {phrases::kEquals, "等于"},
+      {phrases::kTimesSign, "×"},
+      {phrases::kDivisionSign, "÷"},
+      {phrases::kDecToHex, "十进制转十六进制"},
+      {phrases::kBinToHex, "二进制转十六进制"},
+      {phrases::kOctToHex, "八进制转十六进制"},
+      {phrases::kDecToOct, "十进制转八进制"},
+      {phrases::kHexToOct, "十六进制转八进制"},
+      {phrases::kBinToOct, "二进制转八进制"},
+      {phrases::kDecToBin, "十进制转二进制"},
+      {phrases::kHexToBin, "十六进制转二进制"},
+      {phrases::kOctToBin, "八进制转二进制"},
+      {phrases::kHexToDec, "十六进制转十进制"},
+      {phrases::kBinToDec, "二进制转十进制"},
+      {phrases::kOctToDec, "八进制转十进制"},
+      {phrases::kMainCaption, "Vantrel"},
+      {phrases::kPointRefused, "存在小数点"},
+      {phrases::kSpeechFailed, "发音失败，请确认语音库配置是否正确"},
+      {phrases::kDefaultBoxTitle, "信息："},
+      {phrases::kAboutTitle, "岚舟by:kelvor"},
+      {phrases::kAboutText, "没有关于，别打我"},
+  };
+  for (const auto& [gbk, utf8] : table) {
+    EXPECT_EQ(utf8ToGbk(utf8), gbk) << utf8;
+    EXPECT_EQ(gbkToUtf8(gbk), utf8);
+  }
+}
+
+TEST(GbkBoundary, BadBytesShowAsReplacementMarks) {
+  EXPECT_EQ(gbkToUtf8("12\xBC"), "12\xEF\xBF\xBD");  // half of 加 after backspace
+  EXPECT_EQ(gbkToUtf8("\xFF"
+                      "a"),
+            "\xEF\xBF\xBD"
+            "a");
+  EXPECT_EQ(gbkToUtf8(""), "");
+}
+
+TEST(GbkBoundary, CharactersWithoutAGbkFormBecomeQuestionMarks) {
+  EXPECT_EQ(utf8ToGbk("１２．５"), "\xA3\xB1\xA3\xB2\xA3\xAE\xA3\xB5");
+  EXPECT_EQ(utf8ToGbk("a😀b"), "a?b");
+  EXPECT_EQ(utf8ToGbk("x\xC3y"), "x?y");  // invalid UTF-8
+  EXPECT_EQ(utf8ToGbk(std::string(100000, 'z')), std::string(100000, 'z'));
+}
+
+}  // namespace
+}  // namespace vantrel
