@@ -5,8 +5,10 @@
 // handles a click that arrives meanwhile.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calculator.h"
@@ -55,15 +57,22 @@ struct FakeLoop final : EventLoop {
   }
 };
 
-// Records each phrase with the entry the display showed when it was spoken.
+// Records each phrase with the entry the display showed when it was spoken,
+// and puts "speak <phrase>" into the loop's log so that order shows.
 struct RecordingPrompts final : PromptSink {
-  explicit RecordingPrompts(const FakeView& view) : view_(view) {}
+  RecordingPrompts(const FakeView& view, FakeLoop& loop) : view_(view), loop_(loop) {}
   struct Spoken {
     Text phrase;
     Text entryThen;
   };
   std::vector<Spoken> spoken;
-  void speakPrompt(const Text& phrase) override { spoken.push_back({phrase, view_.entry}); }
+  std::function<void()> onSpeak;  // runs at each prompt, to look at the state then
+  void speakPrompt(const Text& phrase) override {
+    spoken.push_back({phrase, view_.entry});
+    loop_.log.push_back("speak " + phrase);
+    if (onSpeak)
+      onSpeak();
+  }
   std::vector<Text> phrases() const {
     std::vector<Text> out;
     for (const auto& s : spoken)
@@ -73,20 +82,38 @@ struct RecordingPrompts final : PromptSink {
 
  private:
   const FakeView& view_;
+  FakeLoop& loop_;
+};
+
+struct FakeClipboard final : Clipboard {
+  Text contents;
+  bool available = true;
+  Text readClipboardText() override { return available ? contents : Text(); }
+  bool writeClipboardText(const Text& text) override {
+    if (!available)
+      return false;
+    contents = text;
+    return true;
+  }
 };
 
 // A calculator wired to fakes, in its start state.
 struct CalcFixture {
   FakeView view;
   FakeLoop loop;
-  RecordingPrompts prompts{view};
+  RecordingPrompts prompts{view, loop};
   Calculator calc{view, loop, prompts};
 
   const CalcState& state() const { return calc.state(); }
-  void set(void (*edit)(CalcState&)) {
+  template <typename Edit>
+  void set(Edit edit) {
     CalcState s = calc.state();
     edit(s);
     calc.setState(s);
+  }
+  void press(std::initializer_list<Key> keys) {
+    for (Key k : keys)
+      calc.pressKey(k);
   }
 };
 
