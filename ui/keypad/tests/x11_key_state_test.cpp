@@ -1,0 +1,269 @@
+// The X11 key state against a real X server: keys are typed through XTest on
+// the test display, the way a keyboard would, and read back through the
+// source's own connection.
+
+#include "ui/keypad/x11_key_state.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "ui/keypad/poll_keypad.h"
+
+// Last: Xlib's macros (Bool, None, Status) would break the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+using States = std::map<int, uint16_t>;  // virtual key -> state word, nonzero only
+
+struct X11Keys : ::testing::Test {
+  Display* sender = nullptr;
+  std::unique_ptr<X11KeyState> source;
+  std::vector<int> downNow;  // released again by TearDown
+
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr)
+      GTEST_SKIP() << "no X display";
+    sender = XOpenDisplay(nullptr);
+    ASSERT_NE(sender, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(sender, &event, &error, &major, &minor));
+    std::string whyNot;
+    source = X11KeyState::open(nullptr, &whyNot);
+    ASSERT_NE(source, nullptr) << whyNot;
+    setNumLock(true);
+    pollUntilSeen(XK_KP_Divide);  // starts every test with nothing pending
+  }
+
+  void TearDown() override {
+    if (sender == nullptr)
+      return;
+    for (int kc : downNow)
+      XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), False, CurrentTime);
+    setNumLock(true);
+    XCloseDisplay(sender);
+  }
+
+  // Every keycode that types sym at some group and level.
+  std::vector<int> keycodesOf(KeySym sym) const {
+    int min = 0, max = 0;
+    XDisplayKeycodes(sender, &min, &max);
+    std::vector<int> out;
+    for (int kc = min; kc <= max; ++kc) {
+      for (int group = 0; group < 4; ++group) {
+        for (int level = 0; level < 8; ++level) {
+          if (XkbKeycodeToKeysym(sender, static_cast<KeyCode>(kc), group, level) == sym &&
+              (out.empty() || out.back() != kc))
+            out.push_back(kc);
+        }
+      }
+    }
+    return out;
+  }
+  int keycodeOf(KeySym sym) const {
+    const auto codes = keycodesOf(sym);
+    return codes.empty() ? 0 : codes.front();
+  }
+
+  void press(int kc) {
+    XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), True, CurrentTime);
+    XSync(sender, False);
+    downNow.push_back(kc);
+  }
+  void release(int kc) {
+    XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), False, CurrentTime);
+    XSync(sender, False);
+    std::erase(downNow, kc);
+  }
+  void tap(int kc) {
+    press(kc);
+    release(kc);
+  }
+
+  // Locks Num Lock the way the Num Lock key does, without typing it.
+  void setNumLock(bool on) {
+    const unsigned mask = XkbKeysymToModifiers(sender, XK_Num_Lock);
+    XkbLockModifiers(sender, XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(sender, False);
+  }
+
+  // Taps the sentinel key last and polls every key, as ticks would, until the
+  // sentinel shows up: by then every event typed before it has been read.
+  // Returns what the polls found, the sentinel left out.
+  States pollUntilSeen(KeySym sentinel) {
+    const int sentinelVk = sentinel == XK_KP_Divide ? kVkDivide : kVkBack;
+    tap(keycodeOf(sentinel));
+    States seen;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!seen.contains(sentinelVk) && std::chrono::steady_clock::now() < deadline) {
+      for (const auto& row : kPollTable) {
+        if (uint16_t s = source->asyncKeyState(row.virtualKey))
+          seen[row.virtualKey] |= s;
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(seen.contains(sentinelVk)) << "the sentinel key never arrived";
+    seen.erase(sentinelVk);
+    return seen;
+  }
+};
+
+// A tap far shorter than a tick is told once, as a press since the previous
+// question; keys other than the seventeen, and the keypad's digits and point
+// with Num Lock off, are not told at all.
+TEST_F(X11Keys, TapOnEveryKeycodeOfAKeyIsToldOnceByNumLockRule) {
+  struct Case {
+    const char* name;
+    KeySym sym;
+    bool numLock;
+    int vk;  // 0: nothing
+  };
+  const Case cases[] = {
+      {"keypad 0", XK_KP_0, true, kVkNumpad0},
+      {"keypad 1", XK_KP_1, true, kVkNumpad0 + 1},
+      {"keypad 9", XK_KP_9, true, kVkNumpad0 + 9},
+      {"keypad 1, Num Lock off", XK_KP_1, false, 0},
+      {"keypad 5, Num Lock off", XK_KP_5, false, 0},
+      {"keypad *, Num Lock off", XK_KP_Multiply, false, kVkMultiply},
+      {"keypad +, Num Lock off", XK_KP_Add, false, kVkAdd},
+      {"keypad -", XK_KP_Subtract, true, kVkSubtract},
+      {"keypad /, Num Lock off", XK_KP_Divide, false, kVkDivide},
+      {"Backspace", XK_BackSpace, true, kVkBack},
+      {"main Enter", XK_Return, true, kVkReturn},
+      {"keypad Enter, Num Lock off", XK_KP_Enter, false, kVkReturn},
+      {"keypad .", XK_KP_Decimal, true, kVkDecimal},
+      {"keypad ., Num Lock off", XK_KP_Decimal, false, 0},
+      {"main row 1", XK_1, true, 0},
+      {"main row 5", XK_5, true, 0},
+      {"letter A", XK_a, true, 0},
+      {"Escape", XK_Escape, true, 0},
+      {"keypad =", XK_KP_Equal, true, 0},
+      {"F1", XK_F1, true, 0},
+  };
+  for (const auto& c : cases) {
+    const auto codes = keycodesOf(c.sym);
+    ASSERT_FALSE(codes.empty()) << c.name;
+    for (int kc : codes) {
+      SCOPED_TRACE(std::string(c.name) + ", keycode " + std::to_string(kc));
+      setNumLock(c.numLock);
+      tap(kc);
+      const States seen = pollUntilSeen(c.vk == kVkDivide ? XK_BackSpace : XK_KP_Divide);
+      EXPECT_EQ(seen, (c.vk == 0 ? States{} : States{{c.vk, kPressedSincePrevious}}));
+    }
+  }
+}
+
+// The stock layout reaches keypad "." and Enter through two keycodes each;
+// both must count.
+TEST_F(X11Keys, SecondKeycodesOfPointAndEnterCount) {
+  auto enterCodes = keycodesOf(XK_Return);
+  const auto keypadEnter = keycodesOf(XK_KP_Enter);
+  enterCodes.insert(enterCodes.end(), keypadEnter.begin(), keypadEnter.end());
+  const auto pointCodes = keycodesOf(XK_KP_Decimal);
+  ASSERT_GE(enterCodes.size(), 2u);
+  ASSERT_GE(pointCodes.size(), 2u);
+  for (int kc : enterCodes)
+    tap(kc);
+  for (int kc : pointCodes)
+    tap(kc);
+  // Two presses of one key between two questions are told once, as Windows
+  // keeps one bit per key.
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide),
+            (States{{kVkReturn, kPressedSincePrevious}, {kVkDecimal, kPressedSincePrevious}}));
+}
+
+TEST_F(X11Keys, HeldKeyIsDownAtEveryQuestionUntilReleased) {
+  const int kp5 = keycodeOf(XK_KP_5);
+  press(kp5);
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide),
+            (States{{kVkNumpad0 + 5, kKeyDownNow | kPressedSincePrevious}}));
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), kKeyDownNow);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), kKeyDownNow);
+  EXPECT_TRUE(source->keyDownOrPending());
+  release(kp5);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), 0);
+  EXPECT_FALSE(source->keyDownOrPending());
+}
+
+// While nothing is held or pending, the shell may stop ticking; keys outside
+// the seventeen must not end that rest.
+TEST_F(X11Keys, RestsUntilAPolledKeyArrives) {
+  EXPECT_FALSE(source->keyDownOrPending());
+  tap(keycodeOf(XK_a));
+  tap(keycodeOf(XK_1));
+  setNumLock(false);
+  tap(keycodeOf(XK_KP_1));
+  setNumLock(true);
+  tap(keycodeOf(XK_KP_Add));  // the first key that counts
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (!source->keyDownOrPending() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
+  EXPECT_EQ(source->asyncKeyState(kVkAdd), kPressedSincePrevious);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 1), 0);
+  EXPECT_FALSE(source->keyDownOrPending());
+}
+
+// Keys typed into another program's window count, even while that program
+// holds a keyboard grab (an open menu does).
+TEST_F(X11Keys, KeysTypedIntoAnotherProgramsGrabbingWindowCount) {
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const Window window =
+      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, 0);
+  XMapRaised(other, window);
+  XSync(other, False);
+  XSetInputFocus(other, window, RevertToParent, CurrentTime);
+  const int grab = XGrabKeyboard(other, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XSync(other, False);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(other, &focus, &revert);
+  EXPECT_EQ(focus, window);
+  EXPECT_EQ(grab, GrabSuccess);
+
+  tap(keycodeOf(XK_KP_7));
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 7, kPressedSincePrevious}}));
+  XUngrabKeyboard(other, CurrentTime);
+  XCloseDisplay(other);
+}
+
+// A keyboard map changed while the calculator runs (another layout, a
+// remapped key) is read again.
+TEST_F(X11Keys, RemappedKeyCountsAsItsNewKey) {
+  const int kc = keycodeOf(XK_q);
+  ASSERT_NE(kc, 0);
+  int width = 0;
+  KeySym* saved = XGetKeyboardMapping(sender, static_cast<KeyCode>(kc), 1, &width);
+  ASSERT_NE(saved, nullptr);
+  KeySym multiply = XK_KP_Multiply;
+  XChangeKeyboardMapping(sender, kc, 1, &multiply, 1);
+  XSync(sender, False);
+  tap(kc);
+  const States remapped = pollUntilSeen(XK_KP_Divide);
+  XChangeKeyboardMapping(sender, kc, width, saved, 1);
+  XFree(saved);
+  XSync(sender, False);
+  tap(kc);
+  const States restored = pollUntilSeen(XK_KP_Divide);
+  EXPECT_EQ(remapped, (States{{kVkMultiply, kPressedSincePrevious}}));
+  EXPECT_EQ(restored, States{});
+}
+
+TEST(X11KeyStateOpen, WithoutADisplayGivesNoSourceAndSaysWhy) {
+  std::string whyNot;
+  EXPECT_EQ(X11KeyState::open(":987", &whyNot), nullptr);
+  EXPECT_FALSE(whyNot.empty());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,279 @@
+#include "ui/keypad/x11_key_state.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "ui/keypad/poll_keypad.h"
+
+namespace vantrel {
+
+namespace {
+
+using RowSet = uint32_t;  // one bit per row of kPollTable
+static_assert(kPollTable.size() <= 32);
+
+RowSet rowBit(size_t row) {
+  return RowSet{1} << row;
+}
+
+int rowOfVirtualKey(int virtualKey) {
+  for (size_t i = 0; i < kPollTable.size(); ++i) {
+    if (kPollTable[i].virtualKey == virtualKey)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The keypad's digit and point keys type digits only while Num Lock is on;
+// with it off they are cursor keys.
+bool followsNumLock(int virtualKey) {
+  return (virtualKey >= kVkNumpad0 && virtualKey <= kVkNumpad0 + 9) || virtualKey == kVkDecimal;
+}
+
+// The keysyms a row's key types. Keypad "." types a comma (KP_Separator) on
+// layouts whose decimal mark is one; it is the same key.
+std::vector<KeySym> keysymsOf(int virtualKey) {
+  if (virtualKey >= kVkNumpad0 && virtualKey <= kVkNumpad0 + 9)
+    return {static_cast<KeySym>(XK_KP_0 + (virtualKey - kVkNumpad0))};
+  switch (virtualKey) {
+    case kVkMultiply:
+      return {XK_KP_Multiply};
+    case kVkAdd:
+      return {XK_KP_Add};
+    case kVkBack:
+      return {XK_BackSpace};
+    case kVkSubtract:
+      return {XK_KP_Subtract};
+    case kVkDivide:
+      return {XK_KP_Divide};
+    case kVkReturn:
+      return {XK_Return, XK_KP_Enter};
+    case kVkDecimal:
+      return {XK_KP_Decimal, XK_KP_Separator};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+struct X11KeyState::Impl {
+  Display* display = nullptr;
+  int xiOpcode = 0;
+  int xkbEventBase = 0;
+
+  // Per keycode, the rows its key stands for: always, or only while Num Lock
+  // is on (the keypad's digit and point keys, on whichever keycode).
+  std::array<RowSet, 256> rowsAlways{};
+  std::array<RowSet, 256> rowsWithNumLock{};
+  unsigned numLockMask = 0;
+  unsigned lockedMods = 0;
+
+  // Keys held now, by (source device, keycode): the same key held on two
+  // keyboards is held until both release it. Autorepeat adds nothing.
+  std::vector<std::pair<int, int>> held;
+  // Rows pressed and not yet asked about.
+  RowSet pending = 0;
+
+  ~Impl() {
+    if (display != nullptr)
+      XCloseDisplay(display);
+  }
+
+  // A keyboard map without a Num Lock key has nothing to turn the keypad's
+  // digits off with: they count.
+  bool numLockOn() const { return numLockMask == 0 || (lockedMods & numLockMask) != 0; }
+
+  RowSet rowsOf(int keycode) const {
+    const auto kc = static_cast<size_t>(keycode) & 0xFF;
+    return rowsAlways[kc] | (numLockOn() ? rowsWithNumLock[kc] : 0);
+  }
+
+  // Every keycode at every group and level: one key may be reached through
+  // several keycodes (keypad "." is 91 and 129 on a stock layout, Enter 36
+  // and 104), which a lookup of the first keycode would miss.
+  void scanKeymap() {
+    rowsAlways.fill(0);
+    rowsWithNumLock.fill(0);
+    numLockMask = 0;
+    XkbDescPtr xkb =
+        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
+    if (xkb == nullptr)
+      return;
+    for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
+      const auto code = static_cast<KeyCode>(kc);
+      for (int group = 0; group < XkbKeyNumGroups(xkb, code); ++group) {
+        for (int level = 0; level < XkbKeyGroupWidth(xkb, code, group); ++level) {
+          const KeySym sym = XkbKeySymEntry(xkb, code, level, group);
+          if (sym == XK_Num_Lock && xkb->map->modmap != nullptr)
+            numLockMask |= xkb->map->modmap[kc];
+          for (size_t row = 0; row < kPollTable.size(); ++row) {
+            const int vk = kPollTable[row].virtualKey;
+            const auto syms = keysymsOf(vk);
+            if (std::find(syms.begin(), syms.end(), sym) == syms.end())
+              continue;
+            if (followsNumLock(vk))
+              rowsWithNumLock[kc] |= rowBit(row);
+            else
+              rowsAlways[kc] |= rowBit(row);
+          }
+        }
+      }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+  }
+
+  void handle(XEvent& event) {
+    if (event.type == GenericEvent && event.xcookie.extension == xiOpcode &&
+        XGetEventData(display, &event.xcookie)) {
+      const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+      const std::pair<int, int> key{raw->sourceid, raw->detail};
+      if (event.xcookie.evtype == XI_RawKeyPress) {
+        pending |= rowsOf(raw->detail);
+        if (std::find(held.begin(), held.end(), key) == held.end())
+          held.push_back(key);
+      } else if (event.xcookie.evtype == XI_RawKeyRelease) {
+        // Source 0 marks a key found held at start, from an unknown device.
+        std::erase_if(held, [&](const auto& k) {
+          return k.second == key.second && (k.first == key.first || k.first == 0);
+        });
+      }
+      XFreeEventData(display, &event.xcookie);
+      return;
+    }
+    if (event.type == xkbEventBase) {
+      const auto& xkbEvent = reinterpret_cast<const XkbEvent&>(event);
+      if (xkbEvent.any.xkb_type == XkbStateNotify)
+        lockedMods = xkbEvent.state.locked_mods;
+      else if (xkbEvent.any.xkb_type == XkbMapNotify ||
+               xkbEvent.any.xkb_type == XkbNewKeyboardNotify)
+        scanKeymap();
+      return;
+    }
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request != MappingPointer)
+        scanKeymap();
+    }
+  }
+
+  // Takes only what has already arrived: XPending reads the socket without
+  // waiting and asks the server nothing.
+  void drain() {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      handle(event);
+    }
+  }
+
+  bool heldRow(RowSet row) const {
+    return std::any_of(held.begin(), held.end(),
+                       [&](const auto& key) { return (rowsOf(key.second) & row) != 0; });
+  }
+
+  // Asks the server which keys are down and forgets held keys that are not:
+  // a release that never reached us would otherwise repeat a key forever.
+  void confirmHeld() {
+    char keys[32];
+    XQueryKeymap(display, keys);
+    std::erase_if(held, [&](const auto& key) {
+      const int kc = key.second;
+      return kc < 0 || kc > 255 || (keys[kc / 8] & (1 << (kc % 8))) == 0;
+    });
+  }
+};
+
+X11KeyState::X11KeyState(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11KeyState::~X11KeyState() = default;
+
+std::unique_ptr<X11KeyState> X11KeyState::open(const char* displayName, std::string* whyNot) {
+  auto fail = [&](const std::string& why) {
+    if (whyNot != nullptr)
+      *whyNot = why;
+    return std::unique_ptr<X11KeyState>();
+  };
+  auto impl = std::make_unique<Impl>();
+  impl->display = XOpenDisplay(displayName);
+  if (impl->display == nullptr)
+    return fail("no X display to connect to");
+  Display* display = impl->display;
+
+  int event = 0, error = 0;
+  if (!XQueryExtension(display, "XInputExtension", &impl->xiOpcode, &event, &error))
+    return fail("the X server has no XInput extension");
+  // 2.2, not 2.0: a 2.0 client gets no raw events while another client
+  // holds a keyboard grab, and menus grab the keyboard.
+  int major = 2, minor = 2;
+  if (XIQueryVersion(display, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2))
+    return fail("the X server lacks XInput 2.2");
+  int xkbOpcode = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+  if (!XkbQueryExtension(display, &xkbOpcode, &impl->xkbEventBase, &error, &xkbMajor, &xkbMinor))
+    return fail("the X server has no XKEYBOARD extension");
+
+  // Master devices only: selecting all devices reports every key twice,
+  // once from the keyboard and once from the master it is attached to.
+  unsigned char maskBits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(maskBits, XI_RawKeyPress);
+  XISetMask(maskBits, XI_RawKeyRelease);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof maskBits), maskBits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask,
+                        XkbModifierLockMask);
+  const unsigned long mapEvents = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+  XkbSelectEvents(display, XkbUseCoreKbd, mapEvents, mapEvents);
+
+  impl->scanKeymap();
+  XkbStateRec state{};
+  if (XkbGetState(display, XkbUseCoreKbd, &state) == Success)
+    impl->lockedMods = state.locked_mods;
+  // Keys already held when we start count as held; their source is unknown.
+  char keys[32];
+  XQueryKeymap(display, keys);
+  for (int kc = 8; kc < 256; ++kc) {
+    if ((keys[kc / 8] & (1 << (kc % 8))) != 0)
+      impl->held.emplace_back(0, kc);
+  }
+  XSync(display, False);
+  return std::unique_ptr<X11KeyState>(new X11KeyState(std::move(impl)));
+}
+
+uint16_t X11KeyState::asyncKeyState(int virtualKey) {
+  const int row = rowOfVirtualKey(virtualKey);
+  if (row < 0)
+    return 0;
+  impl_->drain();
+  const RowSet bit = rowBit(static_cast<size_t>(row));
+  uint16_t state = 0;
+  if ((impl_->pending & bit) != 0) {
+    state |= kPressedSincePrevious;
+    impl_->pending &= ~bit;
+  }
+  if (impl_->heldRow(bit)) {
+    impl_->confirmHeld();
+    if (impl_->heldRow(bit))
+      state |= kKeyDownNow;
+  }
+  return state;
+}
+
+int X11KeyState::connectionFd() const {
+  return ConnectionNumber(impl_->display);
+}
+
+bool X11KeyState::keyDownOrPending() {
+  impl_->drain();
+  RowSet all = 0;
+  for (size_t row = 0; row < kPollTable.size(); ++row)
+    all |= rowBit(row);
+  return impl_->pending != 0 || impl_->heldRow(all);
+}
+
+}  // namespace vantrel
