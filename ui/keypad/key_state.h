@@ -35,6 +35,12 @@ class KeyStateSource {
   // The state word of the key; 0 when it is up and was not pressed since the
   // previous question about it.
   virtual uint16_t asyncKeyState(int virtualKey) = 0;
+
+  // False only when a poll now would find nothing: none of the seventeen
+  // keys is held, and none was pressed and not yet asked about. The polling
+  // may then rest until the source has news. A source that cannot tell
+  // says true, and is polled at every tick.
+  virtual bool keyDownOrPending() { return true; }
 };
 
 }  // namespace vantrel

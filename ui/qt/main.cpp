@@ -1,0 +1,71 @@
+// Vantrel's entry: the window layer, the floating-point environment, the one
+// speech engine and its exit step, the main window, the event loop, and the
+// exit steps at the end.
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "speech/platform_engine.h"
+#include "ui/app/shutdown.h"
+#include "ui/qt/display_check.h"
+#include "ui/qt/layout_builder.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/qt_clipboard.h"
+#include "ui/qt/qt_event_loop.h"
+
+namespace {
+
+// The one engine of the process, released by the exit step.
+std::unique_ptr<vantrel::SpeechEngine> speechEngine;
+
+void closeSpeechEngine() {
+  if (speechEngine) {
+    speechEngine->close();
+    speechEngine.reset();
+  }
+}
+
+// What the program hands the keypad polling to run on each tick of 时钟1;
+// nothing until the keypad polling is built in.
+std::function<void()> keypadPolling(vantrel::MainWindow&) {
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The −1 of a failed start-up, as the process exit code shows it.
+  constexpr int kStartupFailed = 255;
+  if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "vantrel: %s\n", problem.c_str());
+    return kStartupFailed;
+  }
+
+  // The program takes nothing from its command line, Qt's options included.
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication app(qtArgc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
+
+  vantrel::resetFloatingPoint();
+
+  speechEngine = vantrel::makePlatformSpeechEngine();
+  speechEngine->open();  // a failure leaves it empty, silently
+  vantrel::registerExitStep(closeSpeechEngine);
+
+  vantrel::QtEventLoop loop;
+  vantrel::QtClipboard clipboard;
+  auto window = std::make_unique<vantrel::MainWindow>(*speechEngine, loop, clipboard,
+                                                      [] { vantrel::endProgram(0); });
+  window->setKeypadTick(keypadPolling(*window));
+  vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
+  window->show();
+
+  QApplication::exec();
+
+  // The last window has been closed: it goes before the exit steps, so no
+  // handler of it can reach the engine they release.
+  window.reset();
+  vantrel::runExitSteps();
+  return 0;
+}

@@ -1,0 +1,32 @@
+#include "ui/qt/qt_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "ui/qt/qt_text.h"
+
+namespace vantrel {
+
+Text QtClipboard::readClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+  if (data == nullptr || !data->hasText())
+    return {};
+  // A text ends at its first zero byte; a character without a GBK form
+  // becomes "?".
+  Text text = fromQString(data->text());
+  if (const auto nul = text.find('\0'); nul != Text::npos)
+    text.resize(nul);
+  return text;
+}
+
+bool QtClipboard::writeClipboardText(const Text& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr)
+    return false;
+  clipboard->setText(toQString(text), QClipboard::Clipboard);
+  return true;
+}
+
+}  // namespace vantrel
