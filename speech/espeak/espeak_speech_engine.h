@@ -1,0 +1,79 @@
+#pragma once
+
+// The SpeechEngine on Linux: espeak-ng makes the audio in this process and a
+// worker thread of the engine's own plays it through the desktop's sound
+// server. speak() only queues the phrase; the queue has no bound and is
+// played in order. close() and reopen() stop the phrase playing and drop the
+// ones still queued.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "speech/speech_engine.h"
+
+namespace vantrel::espeak {
+
+class PulseOutput;
+class Synthesizer;
+
+struct EngineOptions {
+  // Sound server address; empty is the desktop's own (PULSE_SERVER and the
+  // like are honoured).
+  std::string server;
+  // How long open() waits for a server that accepts but does not answer.
+  std::chrono::milliseconds connectTimeout{3000};
+};
+
+class EspeakSpeechEngine final : public SpeechEngine {
+ public:
+  explicit EspeakSpeechEngine(EngineOptions options = {});
+  ~EspeakSpeechEngine() override;
+  EspeakSpeechEngine(const EspeakSpeechEngine&) = delete;
+  EspeakSpeechEngine& operator=(const EspeakSpeechEngine&) = delete;
+
+  void open() override;
+  void close() override;
+  bool isOpen() const override { return open_; }
+  bool speak(const Text& phrase) override;
+  std::vector<Text> listVoices() override;
+  bool selectVoice(const Text& name) override;
+
+  // The name of the voice that speaks now; empty when the engine is empty or
+  // espeak-ng's own default voice speaks.
+  Text currentVoiceName() const;
+  // The phonemes the current voice makes of a GBK phrase, in espeak-ng's
+  // notation; empty when the engine is empty.
+  std::string phonemes(const Text& phrase) const;
+
+ private:
+  struct Queued {
+    std::string utf8;
+    std::string voice;  // identifier of the voice chosen when it was queued
+  };
+
+  void run();
+  void play(const Queued& phrase);
+  std::string currentVoiceId() const;
+
+  EngineOptions options_;
+  bool open_ = false;
+  Synthesizer* synth_ = nullptr;
+  std::unique_ptr<PulseOutput> output_;
+  std::vector<Text> names_;  // GBK, in the synthesiser's voice order
+  std::optional<size_t> current_;
+
+  std::mutex queueLock_;
+  std::condition_variable queueReady_;
+  std::deque<Queued> queue_;
+  bool stopping_ = false;  // guarded by queueLock_
+  std::thread worker_;
+};
+
+}  // namespace vantrel::espeak

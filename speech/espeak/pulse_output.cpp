@@ -1,0 +1,215 @@
+#include "speech/espeak/pulse_output.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+
+namespace vantrel::espeak {
+namespace {
+
+// The amount of audio the server keeps queued for us. Small, so the first
+// sample of a phrase is heard soon after it is written; the worker refills
+// it about every half of this.
+constexpr pa_usec_t kTargetLatencyUs = 20'000;
+
+class LoopLock {
+ public:
+  explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+  LoopLock(const LoopLock&) = delete;
+  LoopLock& operator=(const LoopLock&) = delete;
+
+ private:
+  pa_threaded_mainloop* loop_;
+};
+
+}  // namespace
+
+PulseOutput::~PulseOutput() {
+  disconnect();
+}
+
+void PulseOutput::onContextState(pa_context* context, void* self) {
+  auto* out = static_cast<PulseOutput*>(self);
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
+    out->broken_ = true;
+  pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onStreamState(pa_stream* stream, void* self) {
+  auto* out = static_cast<PulseOutput*>(self);
+  const pa_stream_state_t state = pa_stream_get_state(stream);
+  if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+    out->broken_ = true;
+  pa_threaded_mainloop_signal(out->loop_, 0);
+}
+
+void PulseOutput::onStreamWritable(pa_stream*, size_t, void* self) {
+  pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
+}
+
+bool PulseOutput::beginConnect(const std::string& server, int sampleRate) {
+  sampleRate_ = sampleRate;
+  loop_ = pa_threaded_mainloop_new();
+  if (loop_ == nullptr)
+    return false;
+  context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vantrel");
+  if (context_ == nullptr) {
+    disconnect();
+    return false;
+  }
+  pa_context_set_state_callback(context_, &PulseOutput::onContextState, this);
+  // No autospawn: without a sound server the engine stays empty rather than
+  // starting a server of its own.
+  if (pa_context_connect(context_, server.empty() ? nullptr : server.c_str(),
+                         PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+      pa_threaded_mainloop_start(loop_) < 0) {
+    disconnect();
+    return false;
+  }
+  return true;
+}
+
+bool PulseOutput::finishConnect(std::chrono::milliseconds timeout) {
+  if (loop_ == nullptr)
+    return false;
+  bool ok = false;
+  {
+    LoopLock lock(loop_);
+    // A timer on the loop bounds the wait when a server accepts the
+    // connection but never answers.
+    struct Deadline {
+      pa_threaded_mainloop* loop;
+      bool passed = false;
+    } deadline{loop_};
+    pa_time_event* timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + static_cast<pa_usec_t>(timeout.count()) * 1000,
+        [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data) {
+          auto* d = static_cast<Deadline*>(data);
+          d->passed = true;
+          pa_threaded_mainloop_signal(d->loop, 0);
+        },
+        &deadline);
+    auto waitFor = [&](auto done) {
+      while (!done() && !broken_ && !deadline.passed)
+        pa_threaded_mainloop_wait(loop_);
+      return done();
+    };
+    auto contextReady = [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; };
+    if (waitFor(contextReady)) {
+      const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(sampleRate_), 1};
+      stream_ = pa_stream_new(context_, "Vantrel prompts", &spec, nullptr);
+      if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
+        pa_stream_set_write_callback(stream_, &PulseOutput::onStreamWritable, this);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                       nullptr) == 0) {
+          ok = waitFor([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; });
+        }
+      }
+    }
+    if (timer != nullptr)
+      pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+  }
+  if (!ok)
+    disconnect();
+  return ok;
+}
+
+bool PulseOutput::ready() const {
+  return !broken_ && !interrupted_ && stream_ != nullptr &&
+         pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+size_t PulseOutput::writeSome(std::span<const int16_t> samples) {
+  if (loop_ == nullptr || samples.empty())
+    return 0;
+  LoopLock lock(loop_);
+  if (!ready())
+    return 0;
+  const size_t room = pa_stream_writable_size(stream_);
+  if (room == static_cast<size_t>(-1))
+    return 0;
+  const size_t count = std::min(samples.size(), room / sizeof(int16_t));
+  if (count == 0)
+    return 0;
+  if (pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0,
+                      PA_SEEK_RELATIVE) < 0)
+    return 0;
+  return count;
+}
+
+bool PulseOutput::writeAll(std::span<const int16_t> samples) {
+  if (loop_ == nullptr)
+    return false;
+  LoopLock lock(loop_);
+  while (!samples.empty()) {
+    if (!ready())
+      return false;
+    const size_t room = pa_stream_writable_size(stream_);
+    if (room == static_cast<size_t>(-1))
+      return false;
+    const size_t count = std::min(samples.size(), room / sizeof(int16_t));
+    if (count == 0) {
+      // The write callback, a state change or interrupt() signals.
+      pa_threaded_mainloop_wait(loop_);
+      continue;
+    }
+    if (pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0,
+                        PA_SEEK_RELATIVE) < 0)
+      return false;
+    samples = samples.subspan(count);
+  }
+  return true;
+}
+
+void PulseOutput::startPlaying() {
+  if (loop_ == nullptr)
+    return;
+  LoopLock lock(loop_);
+  if (!ready())
+    return;
+  if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr); op != nullptr)
+    pa_operation_unref(op);
+}
+
+void PulseOutput::interrupt() {
+  interrupted_ = true;
+  if (loop_ == nullptr)
+    return;
+  LoopLock lock(loop_);
+  pa_threaded_mainloop_signal(loop_, 0);
+}
+
+void PulseOutput::disconnect() {
+  if (loop_ == nullptr)
+    return;
+  {
+    LoopLock lock(loop_);
+    if (stream_ != nullptr) {
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      pa_stream_set_write_callback(stream_, nullptr, nullptr);
+      pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    if (context_ != nullptr) {
+      pa_context_set_state_callback(context_, nullptr, nullptr);
+      pa_context_disconnect(context_);
+      pa_context_unref(context_);
+      context_ = nullptr;
+    }
+  }
+  pa_threaded_mainloop_stop(loop_);
+  pa_threaded_mainloop_free(loop_);
+  loop_ = nullptr;
+}
+
+}  // namespace vantrel::espeak

@@ -1,0 +1,66 @@
+#pragma once
+
+// One playback stream on the desktop's sound server (PulseAudio, or
+// PipeWire's pulse server), through libpulse's asynchronous API. Writes never
+// wait inside libpulse: a writer waits on the main loop for room, and
+// interrupt() wakes it at once, so closing never waits for audio to play.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace vantrel::espeak {
+
+class PulseOutput {
+ public:
+  PulseOutput() = default;
+  PulseOutput(const PulseOutput&) = delete;
+  PulseOutput& operator=(const PulseOutput&) = delete;
+  ~PulseOutput();
+
+  // Starts connecting to the server (empty: libpulse's default, which honours
+  // PULSE_SERVER) without waiting, so the caller can work meanwhile. False
+  // when even that fails.
+  bool beginConnect(const std::string& server, int sampleRate);
+  // Waits until a mono 16-bit playback stream is ready on the default sink.
+  // False on failure or after timeout, with the connection already dropped.
+  bool finishConnect(std::chrono::milliseconds timeout);
+
+  // Hands over as many samples as the stream has room for now; the count.
+  size_t writeSome(std::span<const int16_t> samples);
+  // Hands over all samples, waiting for room as it plays. False when the
+  // stream broke or interrupt() was called before all were handed over.
+  bool writeAll(std::span<const int16_t> samples);
+  // Starts playing what is buffered, even when it is less than the server
+  // waits for before it starts a stream.
+  void startPlaying();
+
+  // Wakes any writer and refuses all further writes. Thread-safe.
+  void interrupt();
+  // The server went away or the stream failed.
+  bool broken() const { return broken_; }
+  // Broken, or interrupted: nothing more will be played.
+  bool stopped() const { return broken_ || interrupted_; }
+
+ private:
+  void disconnect();
+  bool ready() const;
+  static void onContextState(pa_context* context, void* self);
+  static void onStreamState(pa_stream* stream, void* self);
+  static void onStreamWritable(pa_stream* stream, size_t bytes, void* self);
+
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* stream_ = nullptr;
+  int sampleRate_ = 0;
+  std::atomic<bool> broken_{false};
+  std::atomic<bool> interrupted_{false};
+};
+
+}  // namespace vantrel::espeak

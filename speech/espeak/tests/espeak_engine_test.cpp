@@ -1,0 +1,290 @@
+// The espeak-ng engine's own promises: its voice order and default voice,
+// what it does without a sound server, and its silence on stderr.
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/phrases.h"
+#include "fakes.h"
+#include "speech/espeak/espeak_speech_engine.h"
+#include "speech/espeak/espeak_synth.h"
+#include "speech/speak_prompt.h"
+
+namespace vantrel::espeak {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Ends the test process when the guarded code hangs, so a hang is a failure
+// with a reason instead of a test that never finishes.
+class Watchdog {
+ public:
+  explicit Watchdog(const char* what, std::chrono::seconds limit = 10s)
+      : thread_([this, what, limit] {
+          std::unique_lock lock(mutex_);
+          if (!done_cv_.wait_for(lock, limit, [&] { return done_; })) {
+            std::fprintf(stderr, "hung: %s\n", what);
+            std::_Exit(3);
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+VoiceInfo voice(const char* id) {
+  return {std::string("name of ") + id, id};
+}
+
+TEST(PutMandarinPinyinFirst, MovesThePinyinVoiceBeforeTheEnglishOneOnly) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> before;
+    std::vector<const char*> after;
+  };
+  const Case cases[] = {
+      {"espeak-ng 1.51 order",
+       {"gmw/af", "sit/cmn", "sit/cmn-Latn-pinyin", "sit/yue"},
+       {"gmw/af", "sit/cmn-Latn-pinyin", "sit/cmn", "sit/yue"}},
+      {"apart",
+       {"sit/cmn", "gmw/en", "sit/cmn-Latn-pinyin"},
+       {"sit/cmn-Latn-pinyin", "sit/cmn", "gmw/en"}},
+      {"already first", {"sit/cmn-Latn-pinyin", "sit/cmn"}, {"sit/cmn-Latn-pinyin", "sit/cmn"}},
+      {"no pinyin voice", {"gmw/en", "sit/cmn"}, {"gmw/en", "sit/cmn"}},
+      {"no english voice", {"sit/cmn-Latn-pinyin", "gmw/en"}, {"sit/cmn-Latn-pinyin", "gmw/en"}},
+      {"neither", {"gmw/en"}, {"gmw/en"}},
+      {"none at all", {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<VoiceInfo> voices;
+    for (const char* id : c.before)
+      voices.push_back(voice(id));
+    putMandarinPinyinFirst(voices);
+    std::vector<std::string> ids;
+    for (const VoiceInfo& v : voices)
+      ids.push_back(v.identifier);
+    EXPECT_EQ(ids, std::vector<std::string>(c.after.begin(), c.after.end())) << c.what;
+  }
+}
+
+class OpenEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_.open();
+    if (!engine_.isOpen())
+      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+  }
+  EspeakSpeechEngine engine_;
+};
+
+// Mandarin phonemes carry tone numbers; an English fallback shows as "(en)".
+struct PhonemeCase {
+  const char* what;
+  std::string_view phrase;
+  std::vector<const char*> syllables;
+};
+const PhonemeCase kMandarin[] = {
+    {"jia1", phrases::kAdd, {"tS;'iA55"}},
+    {"deng3 yu2", phrases::kEquals, {"t'@214N", "y35"}},
+    {"shi2 jin4 zhi4 zhuan3 shi2 liu4 jin4 zhi4", phrases::kDecToHex, {"ts.'ua214n", "l'iou51"}},
+};
+
+TEST_F(OpenEngine, DefaultVoiceSpeaksThePromptsInMandarin) {
+  EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as Pinyin)");
+  const std::vector<Text> voices = engine_.listVoices();
+  const auto pinyin =
+      std::find(voices.begin(), voices.end(), "Chinese (Mandarin, latin as Pinyin)");
+  const auto english =
+      std::find(voices.begin(), voices.end(), "Chinese (Mandarin, latin as English)");
+  ASSERT_NE(english, voices.end());
+  EXPECT_LT(pinyin, english);
+
+  for (const PhonemeCase& c : kMandarin) {
+    const std::string phonemes = engine_.phonemes(Text(c.phrase));
+    EXPECT_EQ(phonemes.find("(en)"), std::string::npos) << c.what << ": " << phonemes;
+    for (const char* syllable : c.syllables)
+      EXPECT_NE(phonemes.find(syllable), std::string::npos) << c.what << ": " << phonemes;
+  }
+}
+
+TEST_F(OpenEngine, SelectedVoiceSpeaksUntilReopen) {
+  ASSERT_TRUE(engine_.selectVoice("Chinese (Mandarin, latin as English)"));
+  EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as English)");
+  EXPECT_NE(engine_.phonemes(Text(phrases::kAdd)).find("(en)"), std::string::npos);
+
+  EXPECT_FALSE(engine_.selectVoice("chinese (mandarin, latin as pinyin)"));
+  EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as English)");
+
+  engine_.reopen();
+  EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as Pinyin)");
+  EXPECT_EQ(engine_.phonemes(Text(phrases::kAdd)).find("(en)"), std::string::npos);
+}
+
+TEST_F(OpenEngine, NamesAreGbk) {
+  // espeak-ng's names are UTF-8; "Māori" must reach the voice list in GBK,
+  // where ā is A8 A1, and select by those bytes.
+  const std::vector<Text> voices = engine_.listVoices();
+  const Text maori = "M\xA8\xA1ori";
+  ASSERT_NE(std::find(voices.begin(), voices.end(), maori), voices.end());
+  EXPECT_TRUE(engine_.selectVoice(maori));
+  EXPECT_FALSE(engine_.selectVoice("M\xC4\x81ori"));  // the UTF-8 bytes
+}
+
+struct NoSpeaker final : PromptSwitch {
+  bool promptsOn() const override { return true; }
+};
+
+TEST(NoSoundServer, OpenLeavesTheEngineEmptyAndEveryPromptReportsOnce) {
+  const ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/vantrel/native");
+  EspeakSpeechEngine engine;
+  {
+    const Watchdog watchdog("open without a sound server");
+    engine.open();
+  }
+  EXPECT_FALSE(engine.isOpen());
+  EXPECT_TRUE(engine.listVoices().empty());
+
+  NoSpeaker on;
+  vantrel::testing::FakeLoop loop;
+  PromptSpeaker speaker(on, engine, loop);
+  const std::string_view prompts[] = {"7", phrases::kAdd, phrases::kDecToHex};
+  for (std::string_view p : prompts)
+    speaker.speakPrompt(Text(p));
+  ASSERT_EQ(loop.boxes.size(), 3u);
+  for (const auto& [text, title] : loop.boxes) {
+    EXPECT_EQ(text, phrases::kSpeechFailed);
+    EXPECT_FALSE(title.has_value());
+  }
+}
+
+TEST(NoSoundServer, ServerThatNeverAnswersTimesOut) {
+  // A socket that accepts connections and never says a word.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vantrel-mute-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "native").string();
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+
+  EspeakSpeechEngine engine({.server = "unix:" + path, .connectTimeout = 300ms});
+  {
+    const Watchdog watchdog("open with a server that never answers");
+    engine.open();
+  }
+  EXPECT_FALSE(engine.isOpen());
+  EXPECT_FALSE(engine.speak("1"));
+  close(fd);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(NoSoundServer, ReopenTriesAgain) {
+  EspeakSpeechEngine engine;
+  {
+    const ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/vantrel/native");
+    engine.open();
+    ASSERT_FALSE(engine.isOpen());
+  }
+  engine.reopen();
+  if (!engine.isOpen())
+    GTEST_SKIP() << "no sound server here to come back to";
+  EXPECT_TRUE(engine.speak("1"));
+}
+
+// Runs body with the process's stderr descriptor going to a file; what
+// arrived there.
+std::string stderrDuring(const std::function<void()>& body) {
+  char path[] = "/tmp/vantrel-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(file, STDERR_FILENO);
+  body();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path);
+  return text.str();
+}
+
+TEST(Quiet, NothingReachesStderr) {
+  struct Case {
+    const char* what;
+    const char* server;  // nullptr: the test's own
+  };
+  const Case cases[] = {{"with a sound server", nullptr},
+                        {"without one", "unix:/nonexistent/vantrel/native"}};
+  for (const Case& c : cases) {
+    const ScopedEnv server("PULSE_SERVER",
+                           c.server != nullptr ? c.server : std::getenv("PULSE_SERVER"));
+    const std::string said = stderrDuring([] {
+      EspeakSpeechEngine engine;
+      engine.open();
+      // Every voice once, half-supported languages included.
+      for (const Text& name : engine.listVoices())
+        engine.selectVoice(name);
+      engine.reopen();
+      engine.speak(Text(phrases::kEquals) + "12");
+      std::this_thread::sleep_for(300ms);
+      engine.close();
+    });
+    EXPECT_EQ(said, "") << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vantrel::espeak
