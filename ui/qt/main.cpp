@@ -8,6 +8,7 @@
 
 #include "speech/platform_engine.h"
 #include "ui/app/shutdown.h"
+#include "ui/keypad/qt/keypad_polling.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/main_window.h"
@@ -26,10 +27,12 @@ void closeSpeechEngine() {
   }
 }
 
-// What the program hands the keypad polling to run on each tick of 时钟1;
-// nothing until the keypad polling is built in.
-std::function<void()> keypadPolling(vantrel::MainWindow&) {
-  return {};
+// What each tick of 时钟1 runs: the keypad polling (ui/keypad).
+std::function<void()> keypadPolling(vantrel::MainWindow& window) {
+  vantrel::KeypadPolling* polling = vantrel::startKeypadPolling(window.calculator(), window);
+  if (polling == nullptr)
+    return {};
+  return [polling] { polling->tick(); };
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+#include "ui/keypad/qt/keypad_polling.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <string>
+
+#include "ui/keypad/poll_keypad.h"
+#include "ui/keypad/x11_key_state.h"
+
+namespace vantrel {
+
+int virtualKeyOf(int qtKey, bool keypad) {
+  switch (qtKey) {
+    case Qt::Key_Backspace:
+      return kVkBack;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kVkReturn;
+    default:
+      break;
+  }
+  if (!keypad)
+    return 0;
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+    return kVkNumpad0 + (qtKey - Qt::Key_0);
+  switch (qtKey) {
+    case Qt::Key_Asterisk:
+      return kVkMultiply;
+    case Qt::Key_Plus:
+      return kVkAdd;
+    case Qt::Key_Minus:
+      return kVkSubtract;
+    case Qt::Key_Slash:
+      return kVkDivide;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:  // the keypad's point where the decimal mark is a comma
+      return kVkDecimal;
+    default:
+      return 0;
+  }
+}
+
+KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source,
+                             QObject* parent)
+    : QObject(parent), calculator_(calculator), timer_(tickTimer) {
+  clock_.start();
+  const bool x11Windows = QGuiApplication::platformName() == QStringLiteral("xcb");
+  if (source == KeySource::Best) {
+    std::string whyNot;
+    x11_ = X11KeyState::open(nullptr, &whyNot);
+  }
+  if (x11_ != nullptr && x11Windows) {
+    keys_ = x11_.get();  // the calculator's windows are X11 windows: seen already
+  } else if (x11_ != nullptr) {
+    either_ = std::make_unique<EitherKeyState>(*x11_, windowKeys_);
+    keys_ = either_.get();
+  } else {
+    keys_ = &windowKeys_;
+  }
+  if (keys_ != x11_.get()) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+      if (s != Qt::ApplicationActive) {
+        windowKeys_.focusLost();
+        heldByScanCode_.clear();
+      }
+    });
+  }
+  if (x11_ != nullptr) {
+    x11News_ = new QSocketNotifier(static_cast<qintptr>(x11_->connectionFd()),
+                                   QSocketNotifier::Read, this);
+    x11News_->setEnabled(false);
+    connect(x11News_, &QSocketNotifier::activated, this, [this] {
+      if (resting_ && keys_->keyDownOrPending())
+        wake();
+    });
+  }
+}
+
+KeypadPolling::~KeypadPolling() {
+  if (qApp != nullptr)
+    qApp->removeEventFilter(this);
+}
+
+void KeypadPolling::tick() {
+  if (depth_ == 0)
+    lastTickMs_ = clock_.elapsed();
+  ++depth_;
+  pollKeypad(*keys_, calculator_);
+  --depth_;
+  // A tick nested in a wait of the outer one leaves the resting to it.
+  if (depth_ == 0)
+    restIfIdle();
+}
+
+void KeypadPolling::restIfIdle() {
+  if (resting_ || wakeDue_ || keys_->keyDownOrPending())
+    return;
+  timer_.stop();
+  resting_ = true;
+  // keyDownOrPending has just emptied the X connection's queue, so whatever
+  // comes next makes its descriptor readable.
+  if (x11News_ != nullptr)
+    x11News_->setEnabled(true);
+}
+
+void KeypadPolling::wake() {
+  resting_ = false;
+  if (x11News_ != nullptr)
+    x11News_->setEnabled(false);
+  const qint64 period = timer_.interval() > 0 ? timer_.interval() : kPollPeriodMs;
+  const qint64 sinceTick = clock_.elapsed() - lastTickMs_;
+  const qint64 wait = (period - sinceTick % period) % period;
+  wakeDue_ = true;
+  QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, this, [this] {
+    wakeDue_ = false;
+    timer_.start();  // the grid goes on from this tick
+    tick();
+  });
+}
+
+bool KeypadPolling::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    // The same event comes here once for each widget it is offered to on
+    // its way up; the key state takes a press of a held key as nothing.
+    if (!key->isAutoRepeat()) {
+      const int vk = virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
+      // Events made up without a scan code are matched by their key.
+      const quint32 scanCode = key->nativeScanCode() != 0 ? key->nativeScanCode()
+                                                          : 0x80000000u | static_cast<quint32>(vk);
+      if (type == QEvent::KeyPress && vk != 0) {
+        heldByScanCode_[scanCode] = vk;
+        windowKeys_.keyPressed(vk);
+        if (resting_)
+          wake();
+      } else if (type == QEvent::KeyRelease) {
+        if (auto held = heldByScanCode_.find(scanCode); held != heldByScanCode_.end()) {
+          windowKeys_.keyReleased(held->second);
+          heldByScanCode_.erase(held);
+        }
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,
+                                  KeypadPolling::KeySource source) {
+  auto* timer = window.findChild<QTimer*>(QString::fromUtf8("时钟1"));
+  if (timer == nullptr)
+    return nullptr;
+  return new KeypadPolling(calculator, *timer, source, &window);
+}
+
+}  // namespace vantrel
