@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under Wine, in the project's own Wine
+# prefix (never the user's ~/.wine), with GBK (code page 936) as the ANSI
+# code page, and without Wine's carriage returns in what it prints.
+#   scripts/wine-run.sh build/win32/core/tests/vantrel_core_tests.exe
+# VANTREL_WINEPREFIX overrides the prefix (default build/win32-wine). The
+# prefix and the zh_CN.UTF-8 locale Wine needs for code page 936 are made on
+# first use, inside the prefix; nothing outside it is touched.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No .NET or Gecko installer dialogs: the prefix is made in seconds.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes its ANSI code page from the Unix locale; the locale is compiled
+# into the prefix, so the machine's own locales stay as they are.
+export LOCPATH="$WINEPREFIX/locale"
+unset LANGUAGE
+# Set only for Wine itself: this shell may run before the locale exists.
+wine_env=(env LC_ALL=zh_CN.UTF-8)
+
+setup() {
+  mkdir -p "$LOCPATH"
+  [[ -d "$LOCPATH/zh_CN.UTF-8" ]] ||
+    localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >/dev/null 2>&1 ||
+    [[ -d "$LOCPATH/zh_CN.UTF-8" ]]
+  "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+  # Chinese captions need a font with the characters; Wine's own have none.
+  local face
+  for face in "SimSun" "NSimSun" "Microsoft YaHei" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" \
+    "Arial" "MS Sans Serif" "System"; do
+    "${wine_env[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+      /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+  done
+  "${wine_env[@]}" wineserver -w
+  touch "$WINEPREFIX/.vantrel-ready"
+}
+
+if [[ ! -e "$WINEPREFIX/.vantrel-ready" ]]; then
+  mkdir -p "$WINEPREFIX"
+  # Two test runners may start at once; one makes the prefix.
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  [[ -e "$WINEPREFIX/.vantrel-ready" ]] || setup
+  flock -u 9
+  exec 9>&-
+fi
+
+[[ $# -gt 0 ]] || exit 0
+set -o pipefail
+"${wine_env[@]}" wine "$@" | tr -d '\r'
