@@ -15,10 +15,7 @@
 #include "ui/keypad/poll_keypad.h"
 
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "xtest_keyboard.h"
 
 namespace vantrel {
 namespace {
@@ -27,17 +24,14 @@ using namespace std::chrono_literals;
 using States = std::map<int, uint16_t>;  // virtual key -> state word, nonzero only
 
 struct X11Keys : ::testing::Test {
-  Display* sender = nullptr;
+  std::unique_ptr<testing::XTestKeyboard> keyboard;
   std::unique_ptr<X11KeyState> source;
-  std::vector<int> downNow;  // released again by TearDown
 
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr)
       GTEST_SKIP() << "no X display";
-    sender = XOpenDisplay(nullptr);
-    ASSERT_NE(sender, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(sender, &event, &error, &major, &minor));
+    keyboard = std::make_unique<testing::XTestKeyboard>();
+    ASSERT_TRUE(keyboard->ok()) << "no XTest on the display";
     std::string whyNot;
     source = X11KeyState::open(nullptr, &whyNot);
     ASSERT_NE(source, nullptr) << whyNot;
@@ -45,57 +39,12 @@ struct X11Keys : ::testing::Test {
     pollUntilSeen(XK_KP_Divide);  // starts every test with nothing pending
   }
 
-  void TearDown() override {
-    if (sender == nullptr)
-      return;
-    for (int kc : downNow)
-      XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), False, CurrentTime);
-    setNumLock(true);
-    XCloseDisplay(sender);
-  }
-
-  // Every keycode that types sym at some group and level.
-  std::vector<int> keycodesOf(KeySym sym) const {
-    int min = 0, max = 0;
-    XDisplayKeycodes(sender, &min, &max);
-    std::vector<int> out;
-    for (int kc = min; kc <= max; ++kc) {
-      for (int group = 0; group < 4; ++group) {
-        for (int level = 0; level < 8; ++level) {
-          if (XkbKeycodeToKeysym(sender, static_cast<KeyCode>(kc), group, level) == sym &&
-              (out.empty() || out.back() != kc))
-            out.push_back(kc);
-        }
-      }
-    }
-    return out;
-  }
-  int keycodeOf(KeySym sym) const {
-    const auto codes = keycodesOf(sym);
-    return codes.empty() ? 0 : codes.front();
-  }
-
-  void press(int kc) {
-    XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), True, CurrentTime);
-    XSync(sender, False);
-    downNow.push_back(kc);
-  }
-  void release(int kc) {
-    XTestFakeKeyEvent(sender, static_cast<unsigned>(kc), False, CurrentTime);
-    XSync(sender, False);
-    std::erase(downNow, kc);
-  }
-  void tap(int kc) {
-    press(kc);
-    release(kc);
-  }
-
-  // Locks Num Lock the way the Num Lock key does, without typing it.
-  void setNumLock(bool on) {
-    const unsigned mask = XkbKeysymToModifiers(sender, XK_Num_Lock);
-    XkbLockModifiers(sender, XkbUseCoreKbd, mask, on ? mask : 0);
-    XSync(sender, False);
-  }
+  std::vector<int> keycodesOf(KeySym sym) const { return keyboard->keycodesOf(sym); }
+  int keycodeOf(KeySym sym) const { return keyboard->keycodeOf(sym); }
+  void press(int kc) { keyboard->press(kc); }
+  void release(int kc) { keyboard->release(kc); }
+  void tap(int kc) { keyboard->tap(kc); }
+  void setNumLock(bool on) { keyboard->setNumLock(on); }
 
   // Taps the sentinel key last and polls every key, as ticks would, until the
   // sentinel shows up: by then every event typed before it has been read.
@@ -243,16 +192,16 @@ TEST_F(X11Keys, RemappedKeyCountsAsItsNewKey) {
   const int kc = keycodeOf(XK_q);
   ASSERT_NE(kc, 0);
   int width = 0;
-  KeySym* saved = XGetKeyboardMapping(sender, static_cast<KeyCode>(kc), 1, &width);
+  KeySym* saved = XGetKeyboardMapping(keyboard->display(), static_cast<KeyCode>(kc), 1, &width);
   ASSERT_NE(saved, nullptr);
   KeySym multiply = XK_KP_Multiply;
-  XChangeKeyboardMapping(sender, kc, 1, &multiply, 1);
-  XSync(sender, False);
+  XChangeKeyboardMapping(keyboard->display(), kc, 1, &multiply, 1);
+  XSync(keyboard->display(), False);
   tap(kc);
   const States remapped = pollUntilSeen(XK_KP_Divide);
-  XChangeKeyboardMapping(sender, kc, width, saved, 1);
+  XChangeKeyboardMapping(keyboard->display(), kc, width, saved, 1);
   XFree(saved);
-  XSync(sender, False);
+  XSync(keyboard->display(), False);
   tap(kc);
   const States restored = pollUntilSeen(XK_KP_Divide);
   EXPECT_EQ(remapped, (States{{kVkMultiply, kPressedSincePrevious}}));
