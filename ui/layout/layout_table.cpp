@@ -11,81 +11,54 @@ constexpr int kKeyFont = 19;     // digits, operators, "=", "MC", "←", "."
 constexpr int kLetterFont = 16;  // "A"-"F"
 constexpr int kSystemFont = 0;
 
+// The rows are a table; keep them one control to a line.
+// clang-format off
+
+// Fields in order: name, kind, parent, x, y, width, height, text, font height,
+// enabled, checked, read-only, border, alignment, hidden holder, binding, key,
+// radix, items, timer interval.
+
 constexpr Control button(std::string_view name, int x, int y, int w, int h, std::string_view text,
                          int font, Key key, bool enabled = true) {
-  return {name,  ControlKind::PushButton,
-          "",    x,
-          y,     w,
-          h,     text,
-          font,  enabled,
-          false, false,
-          false, Align::Centre,
-          false, Binding::Key,
-          key,   std::nullopt,
-          {},    0};
+  return {name, ControlKind::PushButton, "", x, y, w, h, text, font,
+          enabled, false, false, false, Align::Centre, false, Binding::Key, key, std::nullopt, {}, 0};
 }
 
+// The four radio buttons of 分组框2, 56 × 16 each.
 constexpr Control radio(std::string_view name, int x, int y, std::string_view text, Radix radix,
                         bool checked) {
-  return {name,
-          ControlKind::RadioButton,
-          "分组框2",
-          x,
-          y,
-          56,
-          16,
-          text,
-          kSystemFont,
-          true,
-          checked,
-          false,
-          false,
-          Align::Left,
-          false,
-          Binding::Radix,
-          std::nullopt,
-          radix,
-          {},
-          0};
+  return {name, ControlKind::RadioButton, "分组框2", x, y, 56, 16, text, kSystemFont,
+          true, checked, false, false, Align::Left, false, Binding::Radix, std::nullopt, radix, {}, 0};
 }
 
+// The display lines in 分组框1: read-only, no border.
 constexpr Control display(std::string_view name, int x, int y, int w, int h, int font, Align align,
                           Binding binding, std::string_view text) {
-  return {name,
-          ControlKind::EditBox,
-          "分组框1",
-          x,
-          y,
-          w,
-          h,
-          text,
-          font,
-          true,
-          false,
-          true,
-          false,
-          align,
-          false,
-          binding,
-          std::nullopt,
-          std::nullopt,
-          {},
-          0};
+  return {name, ControlKind::EditBox, "分组框1", x, y, w, h, text, font,
+          true, false, true, false, align, false, binding, std::nullopt, std::nullopt, {}, 0};
+}
+
+constexpr Control groupBox(std::string_view name, int x, int y, int w, int h,
+                           std::string_view caption) {
+  return {name, ControlKind::GroupBox, "", x, y, w, h, caption, kSystemFont,
+          true, false, false, false, Align::Left, false, Binding::None, std::nullopt, std::nullopt, {}, 0};
+}
+
+// The hidden holders lie right of or below the client area; the edit boxes
+// among them keep a sunken border.
+constexpr Control holder(std::string_view name, ControlKind kind, int x, int y, int w, int h,
+                         std::string_view text, bool readOnly, Binding binding,
+                         std::span<const std::string_view> items = {}, int intervalMs = 0) {
+  return {name, kind, "", x, y, w, h, text, kSystemFont,
+          true, false, readOnly, kind == ControlKind::EditBox, Align::Left, true, binding,
+          std::nullopt, std::nullopt, items, intervalMs};
 }
 
 constexpr std::array<std::string_view, 4> kOperatorItems = {"+", "-", "*", "/"};
 
-constexpr std::array<Control, 38> kMainControls = {{
-    {"分组框1",    ControlKind::GroupBox,
-     "",           3,
-     -3,           265,
-     55,           "",
-     kSystemFont,  true,
-     false,        false,
-     false,        Align::Left,
-     false,        Binding::None,
-     std::nullopt, std::nullopt,
-     {},           0},
+// C arrays, so the count follows the rows.
+constexpr Control kMainControls[] = {
+    groupBox("分组框1", 3, -3, 265, 55, ""),
     display("编辑框2", 1, 7, 253, 16, kSystemFont, Align::Right, Binding::Operand, "0"),
     display("编辑框4", 253, 7, 10, 16, kSystemFont, Align::Left, Binding::OpMark, ""),
     display("编辑框1", 1, 23, 262, 30, kEntryFont, Align::Right, Binding::Entry, "0"),
@@ -119,85 +92,36 @@ constexpr std::array<Control, 38> kMainControls = {{
     button("小数点", 112, 200, 48, 32, ".", kKeyFont, Key::Point),
     button("加号", 164, 200, 40, 32, "+", kKeyFont, Key::Add),
 
-    {"分组框2",    ControlKind::GroupBox,
-     "",           3,
-     232,          265,
-     40,           "进制",
-     kSystemFont,  true,
-     false,        false,
-     false,        Align::Left,
-     false,        Binding::None,
-     std::nullopt, std::nullopt,
-     {},           0},
+    groupBox("分组框2", 3, 232, 265, 40, "进制"),
     radio("二进制", 7, 18, "二进制", Radix::Binary, false),
     radio("八进制", 70, 18, "八进制", Radix::Octal, false),
     radio("十进制", 132, 18, "十进制", Radix::Decimal, true),
     radio("十六进制", 196, 18, "16进制", Radix::Hexadecimal, false),
 
-    {"编辑框3", ControlKind::EditBox, "",           376,          112,   56,   24,
-     "10",      kSystemFont,          true,         false,        false, true, Align::Left,
-     true,      Binding::RadixHolder, std::nullopt, std::nullopt, {},    0},
-    {"编辑框5", ControlKind::EditBox,  "",           32,           296,  48,   16,
-     "",        kSystemFont,           true,         false,        true, true, Align::Left,
-     true,      Binding::ResultHolder, std::nullopt, std::nullopt, {},   0},
-    {"组合框1",
-     ControlKind::DropDownList,
-     "",
-     376,
-     40,
-     40,
-     20,
-     "",
-     kSystemFont,
-     true,
-     false,
-     false,
-     false,
-     Align::Left,
-     true,
-     Binding::OpHolder,
-     std::nullopt,
-     std::nullopt,
-     kOperatorItems,
-     0},
-    {"时钟1", ControlKind::Timer,   "",           376,          72,    32,    32,
-     "",      kSystemFont,          true,         false,        false, false, Align::Left,
-     true,    Binding::KeypadTimer, std::nullopt, std::nullopt, {},    200},
-}};
+    holder("编辑框3", ControlKind::EditBox, 376, 112, 56, 24, "10", false, Binding::RadixHolder),
+    holder("编辑框5", ControlKind::EditBox, 32, 296, 48, 16, "", true, Binding::ResultHolder),
+    holder("组合框1", ControlKind::DropDownList, 376, 40, 40, 20, "", false, Binding::OpHolder, kOperatorItems),
+    holder("时钟1", ControlKind::Timer, 376, 72, 32, 32, "", false, Binding::KeypadTimer, {}, 200),
+};
 
-constexpr std::array<Control, 1> kVoiceControls = {{
-    {"组合框1",
-     ControlKind::DropDownCombo,
-     "",
-     0,
-     0,
-     240,
-     20,
-     "",
-     kSystemFont,
-     true,
-     false,
-     false,
-     false,
-     Align::Left,
-     false,
-     Binding::VoiceList,
-     std::nullopt,
-     std::nullopt,
-     {},
-     0},
-}};
+// A drop-down combo box: the user may pick a voice or type any text.
+constexpr Control kVoiceControls[] = {
+    {"组合框1", ControlKind::DropDownCombo, "", 0, 0, 240, 20, "", kSystemFont,
+     true, false, false, false, Align::Left, false, Binding::VoiceList, std::nullopt, std::nullopt, {}, 0},
+};
 
-constexpr WindowLayout kMainWindow = {"主窗口", "Vantrel", 276,  323,  270,   275,          true,
-                                      true,     false,     true, true, false, kMainControls};
-
-constexpr WindowLayout kVoiceWindow = {"语音窗口", "选择语音库", 244,           48,   240,
-                                       20,         false,        false,         true, false,
-                                       false,      true,         kVoiceControls};
+// Fields in order: name, caption, outer width and height, client width and
+// height, menu bar, minimise button, always on top, taskbar button, Escape
+// closes, dialog mode, controls.
+constexpr WindowLayout kMainWindow = {
+    "主窗口", "Vantrel", 276, 323, 270, 275, true, true, false, true, true, false, kMainControls};
+constexpr WindowLayout kVoiceWindow = {
+    "语音窗口", "选择语音库", 244, 48, 240, 20, false, false, true, false, false, true, kVoiceControls};
 
 constexpr std::array<std::string_view, 3> kMenuBar = {"程序", "编辑", "帮助"};
 
-constexpr std::array<MenuItem, 7> kMenuItems = {{
+// Fields in order: menu, text, separator, checkable, checked, enabled, action.
+constexpr MenuItem kMenuItems[] = {
     {"程序", "标准型", false, true, true, false, MenuAction::None},
     {"程序", "语音提示", false, true, false, true, MenuAction::TogglePrompts},
     {"程序", "", true, false, false, true, MenuAction::None},
@@ -205,7 +129,9 @@ constexpr std::array<MenuItem, 7> kMenuItems = {{
     {"编辑", "复制", false, false, false, true, MenuAction::Copy},
     {"编辑", "粘贴", false, false, false, true, MenuAction::Paste},
     {"帮助", "关于", false, false, false, true, MenuAction::About},
-}};
+};
+
+// clang-format on
 
 }  // namespace
 

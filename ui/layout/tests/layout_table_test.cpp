@@ -54,6 +54,7 @@ TEST(LayoutTable, NamesAreUniqueAndParentsAreGroupBoxes) {
   for (const WindowLayout* w : {&mainWindowLayout(), &voiceWindowLayout()}) {
     std::set<std::string_view> names;
     for (const Control& c : w->controls) {
+      EXPECT_FALSE(c.name.empty());
       EXPECT_TRUE(names.insert(c.name).second) << c.name;
       if (c.parent.empty())
         continue;
