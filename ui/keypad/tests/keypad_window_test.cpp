@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 #include <memory>
 
 #include "speech/fake/fake_speech_engine.h"
@@ -206,12 +205,15 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // Without a display every test skips; listing the tests needs none.
+  // Without a display every test skips; listing the tests (at build time)
+  // needs none and must not touch whatever display the builder has.
   std::unique_ptr<QApplication> app;
-  const char* display = std::getenv("DISPLAY");
-  if (display != nullptr && *display != '\0') {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    app = std::make_unique<QApplication>(argc, argv);
+  if (!::testing::GTEST_FLAG(list_tests)) {
+    if (Display* probe = XOpenDisplay(nullptr)) {
+      XCloseDisplay(probe);
+      qputenv("QT_QPA_PLATFORM", "xcb");
+      app = std::make_unique<QApplication>(argc, argv);
+    }
   }
   return RUN_ALL_TESTS();
 }
