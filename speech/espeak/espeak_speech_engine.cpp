@@ -132,15 +132,13 @@ void EspeakSpeechEngine::run() {
 }
 
 void EspeakSpeechEngine::play(const Queued& phrase) {
+  if (!output_->waitForRoom())
+    return;
   const size_t leadIn = static_cast<size_t>(synth_->sampleRate() * kLeadInMs / 1000);
-  std::vector<int16_t> pending;
-  size_t sent = 0;
   bool sounding = false;
   bool started = false;
-
-  // Audio goes to the server piece by piece as espeak-ng makes it, without
-  // waiting for room: the rest is written below, outside the synthesiser's
-  // lock, so a voice switch on the event thread never waits for playback.
+  // Each piece goes to the server as soon as espeak-ng makes it: the first
+  // one is playing while the rest of the phrase is still being made.
   const Synthesizer::AudioSink sink = [&](std::span<const int16_t> samples) {
     if (!sounding) {
       size_t first = 0;
@@ -151,18 +149,18 @@ void EspeakSpeechEngine::play(const Queued& phrase) {
       sounding = true;
       samples = samples.subspan(first > leadIn ? first - leadIn : 0);
     }
-    pending.insert(pending.end(), samples.begin(), samples.end());
-    const size_t written = output_->writeSome(std::span(pending).subspan(sent));
-    sent += written;
-    if (written > 0 && !started) {
+    if (!output_->write(samples))
+      return false;
+    if (!started) {
+      // Plays the first piece even when it is shorter than what the server
+      // waits for before it starts a stream.
       output_->startPlaying();
       started = true;
     }
-    return !output_->stopped();
+    return true;
   };
   synth_->render(phrase.voice, phrase.utf8, sink);
-  if (output_->writeAll(std::span(pending).subspan(sent)))
-    output_->startPlaying();
+  output_->startPlaying();
 }
 
 }  // namespace vantrel::espeak

@@ -2,14 +2,11 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
-
 namespace vantrel::espeak {
 namespace {
 
-// The amount of audio the server keeps queued for us. Small, so the first
-// sample of a phrase is heard soon after it is written; the worker refills
-// it about every half of this.
+// The latency asked of the server. Small, so the first sample of a phrase is
+// heard soon after it is written.
 constexpr pa_usec_t kTargetLatencyUs = 20'000;
 
 class LoopLock {
@@ -128,46 +125,31 @@ bool PulseOutput::ready() const {
          pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
-size_t PulseOutput::writeSome(std::span<const int16_t> samples) {
-  if (loop_ == nullptr || samples.empty())
-    return 0;
-  LoopLock lock(loop_);
-  if (!ready())
-    return 0;
-  const size_t room = pa_stream_writable_size(stream_);
-  if (room == static_cast<size_t>(-1))
-    return 0;
-  const size_t count = std::min(samples.size(), room / sizeof(int16_t));
-  if (count == 0)
-    return 0;
-  if (pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0,
-                      PA_SEEK_RELATIVE) < 0)
-    return 0;
-  return count;
-}
-
-bool PulseOutput::writeAll(std::span<const int16_t> samples) {
+bool PulseOutput::write(std::span<const int16_t> samples) {
   if (loop_ == nullptr)
     return false;
   LoopLock lock(loop_);
-  while (!samples.empty()) {
+  if (!ready())
+    return false;
+  return samples.empty() || pa_stream_write(stream_, samples.data(), samples.size_bytes(), nullptr,
+                                            0, PA_SEEK_RELATIVE) == 0;
+}
+
+bool PulseOutput::waitForRoom() {
+  if (loop_ == nullptr)
+    return false;
+  LoopLock lock(loop_);
+  for (;;) {
     if (!ready())
       return false;
     const size_t room = pa_stream_writable_size(stream_);
     if (room == static_cast<size_t>(-1))
       return false;
-    const size_t count = std::min(samples.size(), room / sizeof(int16_t));
-    if (count == 0) {
-      // The write callback, a state change or interrupt() signals.
-      pa_threaded_mainloop_wait(loop_);
-      continue;
-    }
-    if (pa_stream_write(stream_, samples.data(), count * sizeof(int16_t), nullptr, 0,
-                        PA_SEEK_RELATIVE) < 0)
-      return false;
-    samples = samples.subspan(count);
+    if (room > 0)
+      return true;
+    // The write callback, a state change or interrupt() signals.
+    pa_threaded_mainloop_wait(loop_);
   }
-  return true;
 }
 
 void PulseOutput::startPlaying() {

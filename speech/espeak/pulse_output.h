@@ -32,11 +32,15 @@ class PulseOutput {
   // False on failure or after timeout, with the connection already dropped.
   bool finishConnect(std::chrono::milliseconds timeout);
 
-  // Hands over as many samples as the stream has room for now; the count.
-  size_t writeSome(std::span<const int16_t> samples);
-  // Hands over all samples, waiting for room as it plays. False when the
-  // stream broke or interrupt() was called before all were handed over.
-  bool writeAll(std::span<const int16_t> samples);
+  // Hands all samples to the server at once, however much that is: the
+  // server holds the rest of a phrase while it plays, so a busy machine can
+  // delay a phrase but never opens a hole in one. False when the stream is
+  // broken or interrupted.
+  bool write(std::span<const int16_t> samples);
+  // Waits until the server has played all but the last few milliseconds
+  // handed to it, or until the stream breaks or interrupt() is called (then
+  // false). Writing the next phrase now keeps it close behind the last.
+  bool waitForRoom();
   // Starts playing what is buffered, even when it is less than the server
   // waits for before it starts a stream.
   void startPlaying();

@@ -16,6 +16,9 @@ struct EngineKind {
   const char* name;
   std::function<std::unique_ptr<SpeechEngine>()> make;
 };
+void PrintTo(const EngineKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 // Names with upper-case letters and a GBK one, as real voices have them.
 std::unique_ptr<SpeechEngine> makeFake() {

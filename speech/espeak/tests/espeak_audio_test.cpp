@@ -1,0 +1,152 @@
+// Real audio: what the engine plays is recorded from the test sound server's
+// sink and compared with what espeak-ng makes of the same phrases.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/gbk.h"
+#include "core/phrases.h"
+#include "sink_recorder.h"
+#include "speech/espeak/espeak_speech_engine.h"
+#include "speech/espeak/espeak_synth.h"
+
+namespace vantrel::espeak {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::findSounds;
+using testing::SinkRecorder;
+using testing::Sound;
+
+constexpr int kRate = SinkRecorder::kRate;
+// Louder than this is sound; espeak-ng's speech peaks in the thousands.
+constexpr int kThreshold = 200;
+// Within a phrase the quiet between syllables stays under 70 ms; between
+// phrases there is the pause of a sentence's end, about 300 ms.
+constexpr size_t kPhraseGap = kRate * 150 / 1000;
+
+double ms(size_t samples) {
+  return static_cast<double>(samples) * 1000.0 / kRate;
+}
+double ms(const Sound& s) {
+  return ms(s.end - s.begin);
+}
+
+// How long the audible part of a phrase lasts when espeak-ng makes it in
+// the default voice, straight from the synthesiser.
+double referenceMs(std::string_view gbkPhrase) {
+  Synthesizer* synth = Synthesizer::instance();
+  std::vector<int16_t> audio;
+  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
+    audio.insert(audio.end(), s.begin(), s.end());
+    return true;
+  });
+  const auto sounds = findSounds(audio, kThreshold, audio.size());
+  if (sounds.empty())
+    return 0;
+  return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
+         synth->sampleRate();
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The recorder first: an idle sink starts late, and the first sound
+    // would be cut or delayed.
+    ASSERT_TRUE(recorder_.start()) << "parec did not start";
+    engine_.open();
+    if (!engine_.isOpen())
+      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+    ASSERT_TRUE(recorder_.waitUntilRunning()) << "the sink's monitor records nothing";
+  }
+
+  // Speaks the phrases one after another at once and returns the sounds
+  // heard until all has been quiet for a while.
+  std::vector<Sound> speakAndListen(const std::vector<Text>& phrases) {
+    const size_t mark = recorder_.size();
+    for (const Text& p : phrases)
+      EXPECT_TRUE(engine_.speak(p));
+    EXPECT_TRUE(recorder_.waitForSoundThenQuiet(mark, kThreshold, 800ms, 30s))
+        << "nothing heard, or it never stopped";
+    return findSounds(recorder_.samples(mark), kThreshold, kPhraseGap);
+  }
+
+  SinkRecorder recorder_;
+  EspeakSpeechEngine engine_;
+};
+
+TEST_F(AudioTest, EqualsTwelveIsHeardForAboutASecond) {
+  const Text phrase = Text(phrases::kEquals) + "12";
+  const auto sounds = speakAndListen({phrase});
+  ASSERT_EQ(sounds.size(), 1u);
+  const double expected = referenceMs(phrase);
+  EXPECT_GT(expected, 600);
+  EXPECT_LT(expected, 1400);
+  EXPECT_NEAR(ms(sounds[0]), expected, 60);
+}
+
+TEST_F(AudioTest, QuickPhrasesAllPlayInOrder) {
+  // Long and short phrases alternate, so a phrase lost, cut or out of place
+  // shows in the lengths.
+  const std::vector<Text> phrases = {"7",
+                                     Text(phrases::kEquals) + "12",
+                                     "8",
+                                     Text(phrases::kClear),
+                                     Text(phrases::kAdd),
+                                     Text(phrases::kEquals) + "0.5",
+                                     Text(phrases::kPoint),
+                                     Text(phrases::kBackspace),
+                                     "9",
+                                     Text(phrases::kBinToOct)};
+  std::vector<double> expected;
+  for (const Text& p : phrases)
+    expected.push_back(referenceMs(p));
+
+  const auto sounds = speakAndListen(phrases);
+  ASSERT_EQ(sounds.size(), phrases.size());
+  double heard = 0;
+  double sum = 0;
+  for (size_t i = 0; i < phrases.size(); ++i) {
+    EXPECT_NEAR(ms(sounds[i]), expected[i], 60) << "phrase " << i;
+    heard += ms(sounds[i]);
+    sum += expected[i];
+  }
+  EXPECT_NEAR(heard, sum, sum * 0.05);
+  // One after another, each followed by its end-of-sentence pause, with no
+  // hole where the queue ran dry.
+  for (size_t i = 1; i < sounds.size(); ++i)
+    EXPECT_LT(ms(sounds[i].begin - sounds[i - 1].end), 450) << "before phrase " << i;
+}
+
+TEST_F(AudioTest, ReopeningFiftyTimesStillSpeaks) {
+  // Each round cuts a phrase off while it plays. LeakSanitizer checks at
+  // exit that fifty streams and workers left nothing behind.
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(engine_.speak(Text(phrases::kDecToHex)));
+    std::this_thread::sleep_for(2ms);
+    engine_.reopen();
+    ASSERT_TRUE(engine_.isOpen()) << "round " << i;
+  }
+  std::this_thread::sleep_for(300ms);
+  const Text phrase = Text(phrases::kEquals) + "12";
+  const auto sounds = speakAndListen({phrase});
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_NEAR(ms(sounds[0]), referenceMs(phrase), 60);
+}
+
+TEST_F(AudioTest, CloseStopsAtOnceAndDropsTheBacklog) {
+  // Far more than espeak-ng's own queue would take; none is refused.
+  for (int i = 0; i < 500; ++i)
+    ASSERT_TRUE(engine_.speak(std::to_string(i)));
+  ASSERT_TRUE(recorder_.waitForSoundThenQuiet(0, kThreshold, 0ms, 10s));
+  engine_.close();
+  // What was already in the server's small buffer and the recorder's pipe.
+  std::this_thread::sleep_for(250ms);
+  const size_t mark = recorder_.size();
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(findSounds(recorder_.samples(mark), kThreshold, kPhraseGap).empty());
+}
+
+}  // namespace
+}  // namespace vantrel::espeak
