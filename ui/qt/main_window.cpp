@@ -1,11 +1,11 @@
 #include "ui/qt/main_window.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTimer>
 
 #include "core/phrases.h"
@@ -92,16 +92,23 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
     keypadTimer_->start();
   }
 
-  // Escape closes the window from any of its controls, as its close button
-  // does; it is not a menu shortcut.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
-
   setUpWindow(window, this, menuBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window from any of its controls, as its close button
+  // does: none of them takes Escape, so it reaches the window. Not a
+  // shortcut, which would need the window to be the active one; the key
+  // reaches the window that has the keyboard whether or not a window manager
+  // made it active.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
 
 void MainWindow::buildMenus() {
   QMenuBar* bar = menuBar();

@@ -53,6 +53,9 @@ class MainWindow final : public QMainWindow,
   void setPromptsChecked(bool checked) override;
   void openVoiceWindowModal() override;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void buildMenus();
   void menuSelected(layout::MenuAction action);
