@@ -132,9 +132,15 @@ class SinkRecorder {
     return false;
   }
 
-  // When the first sample louder than threshold at or after `from` arrived,
-  // corrected for the samples that came with it after it.
-  std::optional<Clock::time_point> firstSoundTime(size_t from, int threshold) const {
+  // The first sample louder than threshold at or after `from`: when the
+  // recorder received it, and that time less the samples that came with it
+  // after it. The null sink hands its monitor audio as it mixes it, up to its
+  // latency ahead of the clock, so the second can be earlier than playback.
+  struct Heard {
+    Clock::time_point received;
+    Clock::time_point estimated;
+  };
+  std::optional<Heard> firstSound(size_t from, int threshold) const {
     std::lock_guard lock(mutex_);
     for (size_t i = from; i < samples_.size(); ++i) {
       if (std::abs(samples_[i]) <= threshold)
@@ -145,7 +151,7 @@ class SinkRecorder {
       if (piece == arrivals_.end())
         return std::nullopt;
       const auto after = std::chrono::microseconds((piece->end - i) * 1'000'000 / kRate);
-      return piece->at - after;
+      return Heard{piece->at, piece->at - after};
     }
     return std::nullopt;
   }

@@ -1,0 +1,264 @@
+// How soon a spoken prompt is heard. Prints, over repeated runs on a warm
+// sink: the time speak() takes on the calling thread, and the time from the
+// request to the first audible sample recorded at the sink, for the
+// espeak-ng engine beside the espeak-ng command line, spd-say (Speech
+// Dispatcher, server already running) and paplay of a ready WAV file, the
+// audio path's own floor. Also how long opening the engine takes.
+//
+// Run through bench/speech_latency.sh, inside the private test sound server.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/gbk.h"
+#include "core/phrases.h"
+#include "speech/espeak/espeak_speech_engine.h"
+#include "speech/espeak/espeak_synth.h"
+#include "speech/espeak/tests/sink_recorder.h"
+
+using namespace std::chrono_literals;
+using vantrel::Text;
+using vantrel::espeak::EspeakSpeechEngine;
+using vantrel::espeak::Synthesizer;
+using vantrel::espeak::testing::Clock;
+using vantrel::espeak::testing::SinkRecorder;
+
+namespace {
+
+constexpr int kThreshold = 200;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+struct Stats {
+  std::vector<double> values;
+  void add(double v) { values.push_back(v); }
+  double at(double q) const {
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  }
+  void print(const char* what, const char* unit, double scale = 1) const {
+    if (values.empty()) {
+      std::printf("  %-44s (not measured)\n", what);
+      return;
+    }
+    std::printf("  %-44s median %8.3f  min %8.3f  p90 %8.3f  max %8.3f %s  (n=%zu)\n", what,
+                at(0.5) * scale, at(0) * scale, at(0.9) * scale, at(1) * scale, unit,
+                values.size());
+  }
+};
+
+pid_t spawn(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+bool onPath(const char* program) {
+  const std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Waits until the sink has been quiet for a while, so a run starts clean.
+void waitForQuiet(SinkRecorder& rec) {
+  const size_t window = SinkRecorder::kRate * 300 / 1000;
+  const auto deadline = Clock::now() + 20s;
+  while (Clock::now() < deadline) {
+    const size_t n = rec.size();
+    if (n > window) {
+      const auto tail = rec.samples(n - window);
+      if (std::none_of(tail.begin(), tail.end(),
+                       [](int16_t s) { return std::abs(s) > kThreshold; }))
+        return;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// Time from start() to the first audible sample at the sink, in ms, as
+// received by the recorder and as estimated from the samples that came with
+// it; then waits for the sound to end. Negative when nothing was heard.
+struct Latency {
+  Stats received;
+  Stats estimated;
+  void print(const char* what) const {
+    received.print(what, "ms");
+    estimated.print("  (sample time estimated)", "ms");
+  }
+};
+
+void timeToSound(SinkRecorder& rec, Latency& into, const std::function<void()>& start) {
+  waitForQuiet(rec);
+  const size_t mark = rec.size();
+  const auto t0 = Clock::now();
+  start();
+  const auto deadline = t0 + 5s;
+  std::optional<SinkRecorder::Heard> heard;
+  while (!heard && Clock::now() < deadline) {
+    heard = rec.firstSound(mark, kThreshold);
+    if (!heard)
+      std::this_thread::sleep_for(1ms);
+  }
+  into.received.add(heard ? msBetween(t0, heard->received) : -1);
+  into.estimated.add(heard ? msBetween(t0, heard->estimated) : -1);
+  rec.waitForSoundThenQuiet(mark, kThreshold, 300ms, 10s);
+}
+
+void timeCommand(SinkRecorder& rec, Latency& into, const std::vector<std::string>& args) {
+  pid_t pid = -1;
+  timeToSound(rec, into, [&] { pid = spawn(args); });
+  if (pid > 0)
+    waitpid(pid, nullptr, 0);
+}
+
+void writeWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate * 2));
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const Text phrase(vantrel::phrases::kAdd);  // 加
+  const std::string utf8 = vantrel::gbkToUtf8(phrase);
+
+  SinkRecorder rec;
+  if (!rec.start() || !rec.waitUntilRunning()) {
+    std::fprintf(stderr, "cannot record the test sink (run inside scripts/with-test-env.sh)\n");
+    return 1;
+  }
+
+  std::printf("Opening the engine (before the main window exists)\n");
+  auto t0 = Clock::now();
+  EspeakSpeechEngine engine;
+  engine.open();
+  const double firstOpen = msBetween(t0, Clock::now());
+  if (!engine.isOpen()) {
+    std::fprintf(stderr, "the engine does not open here\n");
+    return 1;
+  }
+  std::printf("  %-44s %8.3f ms\n", "first open (synthesiser start, voice list)", firstOpen);
+  Stats reopen;
+  for (int i = 0; i < runs; ++i) {
+    t0 = Clock::now();
+    engine.reopen();
+    reopen.add(msBetween(t0, Clock::now()));
+  }
+  reopen.print("reopen (stream, default voice)", "ms");
+
+  Synthesizer* synth = Synthesizer::instance();
+  Stats makeAll;
+  std::vector<int16_t> audio;
+  for (int i = 0; i < runs; ++i) {
+    audio.clear();
+    t0 = Clock::now();
+    synth->render("sit/cmn-Latn-pinyin", utf8, [&](std::span<const int16_t> s) {
+      audio.insert(audio.end(), s.begin(), s.end());
+      return true;
+    });
+    makeAll.add(msBetween(t0, Clock::now()));
+  }
+  size_t lead = 0;
+  while (lead < audio.size() && std::abs(audio[lead]) <= 64)
+    ++lead;
+  std::printf("\nespeak-ng making \"%s\"\n", utf8.c_str());
+  makeAll.print("whole phrase", "ms");
+  std::printf("  %-44s %8.1f ms\n", "leading silence in its output",
+              static_cast<double>(lead) * 1000.0 / synth->sampleRate());
+
+  std::printf("\nspeak() on the calling thread (phrases queue up behind each other)\n");
+  Stats call;
+  for (int round = 0; round < runs; ++round) {
+    for (int i = 0; i < 50; ++i) {
+      t0 = Clock::now();
+      engine.speak(phrase);
+      call.add(msBetween(t0, Clock::now()) * 1000.0);
+    }
+    engine.reopen();  // drops the backlog
+  }
+  call.print("speak()", "us");
+
+  std::printf("\nRequest to first audible sample at the sink, \"%s\", warm sink\n", utf8.c_str());
+  Latency ours;
+  for (int i = 0; i < runs; ++i)
+    timeToSound(rec, ours, [&] { engine.speak(phrase); });
+  ours.print("EspeakSpeechEngine::speak");
+
+  const std::string wav = "/tmp/vantrel-bench-" + std::to_string(getpid()) + ".wav";
+  writeWav(wav, std::vector<int16_t>(audio.begin() + static_cast<ptrdiff_t>(lead), audio.end()),
+           synth->sampleRate());
+  Latency paplay;
+  if (onPath("paplay")) {
+    for (int i = 0; i < runs; ++i)
+      timeCommand(rec, paplay, {"paplay", wav});
+  }
+  paplay.print("paplay of the WAV, silence trimmed (floor)");
+  std::remove(wav.c_str());
+
+  Latency cli;
+  if (onPath("espeak-ng")) {
+    for (int i = 0; i < runs; ++i)
+      timeCommand(rec, cli, {"espeak-ng", "-v", "cmn-latn-pinyin", utf8});
+  }
+  cli.print("espeak-ng command line");
+
+  Latency spd;
+  if (onPath("spd-say") && onPath("speech-dispatcher")) {
+    // A server of our own in the private runtime directory, started and
+    // warmed up before timing, stopped at the end.
+    const pid_t server = spawn({"speech-dispatcher", "-s", "-t", "0"});
+    std::this_thread::sleep_for(1s);
+    Latency warmUp;
+    timeCommand(rec, warmUp, {"spd-say", "-w", "-l", "zh", utf8});
+    for (int i = 0; i < runs; ++i)
+      timeCommand(rec, spd, {"spd-say", "-l", "zh", utf8});
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+  }
+  spd.print("spd-say (Speech Dispatcher running)");
+  std::printf("\n(-1: nothing was heard within 5 s)\n");
+  engine.close();
+  return 0;
+}
