@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -49,7 +50,7 @@ class KeypadWindow : public ::testing::TestWithParam<Source> {
     // A box that nobody closes would stop every test in its nested loop.
     watchdog.setInterval(200);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
-      if (QWidget* box = QApplication::activeModalWidget()) {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         ADD_FAILURE() << "unexpected modal window: " << box->windowTitle().toStdString();
         box->close();
       }
@@ -152,6 +153,26 @@ TEST_P(KeypadWindow, TimerRestsBetweenKeysAndAKeyWakesIt) {
   typeAndSee(XK_KP_6, "6");
   EXPECT_TRUE(waitFor([&] { return polling->resting() && !timer->isActive(); }));
   typeAndSee(XK_KP_0, "60");
+}
+
+// The voice window, open in dialog mode, blocks the main window; the keypad
+// goes on acting (with the windows' own events, through the voice window).
+TEST_P(KeypadWindow, KeysActWhileTheVoiceWindowBlocksTheMainWindow) {
+  bool typed = false;
+  QTimer::singleShot(300, [&] {
+    QWidget* voice = QApplication::activeModalWidget();
+    if (voice == nullptr || voice == window.get()) {
+      ADD_FAILURE() << "the voice window did not open in dialog mode";
+      return;
+    }
+    voice->activateWindow();
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWindow() == voice->windowHandle(); }));
+    keyboard.tapSym(XK_KP_3);
+    typed = waitFor([&] { return entry() == u("3"); });
+    voice->close();
+  });
+  window->openVoiceWindowModal();
+  EXPECT_TRUE(typed) << "entry " << entry().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, KeypadWindow,
