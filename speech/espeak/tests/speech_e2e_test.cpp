@@ -1,0 +1,152 @@
+// The whole program, heard: the real calculator under the test X server,
+// clicked with XTest, its prompts recorded at the test sink.
+
+// GoogleTest before any X11 header, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/gbk.h"
+#include "core/phrases.h"
+#include "sink_recorder.h"
+#include "speech/espeak/espeak_speech_engine.h"
+#include "speech/espeak/espeak_synth.h"
+#include "ui/layout/layout_table.h"
+#include "x_driver.h"
+
+namespace vantrel::espeak {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::findSounds;
+using testing::SinkRecorder;
+
+constexpr int kThreshold = 200;
+constexpr size_t kPhraseGap = SinkRecorder::kRate * 150 / 1000;
+
+double referenceMs(std::string_view gbkPhrase) {
+  Synthesizer* synth = Synthesizer::instance();
+  std::vector<int16_t> audio;
+  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
+    audio.insert(audio.end(), s.begin(), s.end());
+    return true;
+  });
+  const auto sounds = findSounds(audio, kThreshold, audio.size());
+  if (sounds.empty())
+    return 0;
+  return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
+         synth->sampleRate();
+}
+
+class Program {
+ public:
+  Program() {
+    // The program's leak report names Qt's caches as the shell's tests do.
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string_view(*e).substr(0, 13) != "LSAN_OPTIONS=")
+        env.emplace_back(*e);
+    }
+    env.emplace_back("LSAN_OPTIONS=" VANTREL_PROGRAM_LSAN_OPTIONS);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const char* argv[] = {VANTREL_BINARY, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int pid() const { return pid_; }
+  std::optional<int> wait(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
+  {
+    EspeakSpeechEngine probe;
+    probe.open();
+    if (!probe.isOpen())
+      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+  }
+  vantrel::testing::XDriver x;
+  ASSERT_TRUE(x.connected()) << "no X display: run under scripts/with-test-env.sh";
+  SinkRecorder recorder;
+  ASSERT_TRUE(recorder.start());
+  ASSERT_TRUE(recorder.waitUntilRunning());
+
+  Program app;
+  ASSERT_GT(app.pid(), 0);
+  const auto main = x.waitForWindow(app.pid(), "Vantrel", 20s);
+  ASSERT_TRUE(main.has_value()) << "the main window did not appear";
+  const layout::WindowLayout& table = layout::mainWindowLayout();
+  const int menuBar = x.geometry(*main).height - table.clientHeight;
+
+  // 程序 > 语音提示 switches prompts on and opens the voice window; closing
+  // it without a pick keeps the default voice.
+  ASSERT_TRUE(x.chooseMenuItem(*main, menuBar, 0, 1));
+  const auto voice =
+      x.waitForWindow(app.pid(), "\xE9\x80\x89\xE6\x8B\xA9\xE8\xAF\xAD\xE9\x9F\xB3\xE5\xBA\x93",
+                      10s);  // 选择语音库
+  ASSERT_TRUE(voice.has_value()) << "the voice window did not open";
+  x.requestClose(*voice);
+  ASSERT_TRUE(x.waitUntilGone(*voice, 5s));
+  std::this_thread::sleep_for(300ms);
+
+  const size_t mark = recorder.size();
+  for (const char* key : {"数字1", "加号", "数字2", "等号"}) {
+    const layout::Control* c = layout::findControl(table, key);
+    ASSERT_NE(c, nullptr) << key;
+    const layout::Point p = layout::clientPosition(table, *c);
+    const vantrel::testing::Rect g = x.geometry(*main);
+    x.click(g.x + p.x + c->width / 2, g.y + menuBar + p.y + c->height / 2);
+  }
+  ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 800ms, 20s)) << "nothing heard";
+  const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
+
+  const std::string phrases[] = {"1", std::string(phrases::kAdd), "2",
+                                 std::string(phrases::kEquals) + "3"};
+  ASSERT_EQ(sounds.size(), std::size(phrases));
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const double heard =
+        static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
+    EXPECT_NEAR(heard, referenceMs(phrases[i]), 60) << "phrase " << i;
+  }
+
+  x.requestClose(*main);
+  EXPECT_EQ(app.wait(20s), 0);
+}
+
+}  // namespace
+}  // namespace vantrel::espeak
