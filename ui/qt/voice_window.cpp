@@ -6,6 +6,7 @@
 
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/x11_hints.h"
 
 namespace vantrel {
 
@@ -24,6 +25,7 @@ VoiceWindow::VoiceWindow(SpeechEngine& engine, EventLoop& loop) : engine_(engine
 void VoiceWindow::runModal() {
   setWindowModality(Qt::ApplicationModal);
   centreOnScreen(layout::voiceWindowLayout(), this);
+  leaveOutOfTaskbar(this);
   QEventLoop modal;
   connect(this, &VoiceWindow::closed, &modal, &QEventLoop::quit);
   show();

@@ -206,7 +206,8 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   auto voice = x.waitForWindow(app->pid(), "选择语音库", 10s);
   ASSERT_TRUE(voice.has_value());
   const auto states = x.atomList(*voice, "_NET_WM_STATE");
-  EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE"), states.end());
+  for (const char* state : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"})
+    EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
   const auto types = x.atomList(*voice, "_NET_WM_WINDOW_TYPE");
   ASSERT_FALSE(types.empty());
   EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
