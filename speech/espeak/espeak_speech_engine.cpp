@@ -26,27 +26,27 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
 void EspeakSpeechEngine::open() {
   if (open_)
     return;
-  auto output = std::make_unique<PulseOutput>();
-  // The server is asked for first and answers while the synthesiser starts.
-  Synthesizer* synth = nullptr;
-  if (Synthesizer* s = Synthesizer::instance(); s != nullptr) {
-    if (output->beginConnect(options_.server, s->sampleRate()) &&
-        output->finishConnect(options_.connectTimeout))
-      synth = s;
-  }
+  Synthesizer* const synth = Synthesizer::instance();
   if (synth == nullptr)
+    return;
+  auto output = std::make_unique<PulseOutput>();
+  if (!output->beginConnect(options_.server, synth->sampleRate()))
+    return;
+  // The voices are listed while the sound server answers.
+  const std::vector<VoiceInfo>& voices = synth->voices();
+  if (!output->finishConnect(options_.connectTimeout))
     return;
 
   synth_ = synth;
   output_ = std::move(output);
   names_.clear();
-  for (const VoiceInfo& v : synth_->voices())
+  for (const VoiceInfo& v : voices)
     names_.push_back(utf8ToGbk(v.name));
   // The first voice the rule finds is taken whether or not it loads;
   // espeak-ng's own default speaks when it does not.
   current_.reset();
   if (const auto index = chooseDefaultVoiceIndex(names_);
-      index && synth_->loadVoice(synth_->voices()[*index].identifier))
+      index && synth_->loadVoice(voices[*index].identifier))
     current_ = index;
 
   stopping_ = false;

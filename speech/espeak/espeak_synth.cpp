@@ -80,16 +80,24 @@ Synthesizer* Synthesizer::instance() {
   // Kept for the life of the process, like espeak-ng's own state.
   auto* synth = new Synthesizer();
   synth->sampleRate_ = rate;
-  if (const espeak_VOICE** list = espeak_ListVoices(nullptr); list != nullptr) {
-    for (; *list != nullptr; ++list) {
-      const espeak_VOICE* v = *list;
-      synth->voices_.push_back(
-          {v->name != nullptr ? v->name : "", v->identifier != nullptr ? v->identifier : ""});
-    }
-  }
-  putMandarinPinyinFirst(synth->voices_);
   started = synth;
   return started;
+}
+
+const std::vector<VoiceInfo>& Synthesizer::voices() {
+  std::call_once(listed_, [this] {
+    std::lock_guard lock(mutex_);
+    const QuietStderr quiet;
+    if (const espeak_VOICE** list = espeak_ListVoices(nullptr); list != nullptr) {
+      for (; *list != nullptr; ++list) {
+        const espeak_VOICE* v = *list;
+        voices_.push_back(
+            {v->name != nullptr ? v->name : "", v->identifier != nullptr ? v->identifier : ""});
+      }
+    }
+    putMandarinPinyinFirst(voices_);
+  });
+  return voices_;
 }
 
 bool Synthesizer::loadVoiceLocked(const std::string& identifier) {

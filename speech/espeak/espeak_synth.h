@@ -42,8 +42,9 @@ class Synthesizer {
 
   int sampleRate() const { return sampleRate_; }
   // The installed voices, in espeak-ng's order with the Mandarin fix above.
-  // Read once: espeak-ng reads every voice file to list them.
-  const std::vector<VoiceInfo>& voices() const { return voices_; }
+  // Read on the first call only: espeak-ng reads every voice file to list
+  // them, which is most of the time opening an engine takes.
+  const std::vector<VoiceInfo>& voices();
 
   // Makes identifier the loaded voice; "" is espeak-ng's own default voice.
   bool loadVoice(const std::string& identifier);
@@ -61,6 +62,7 @@ class Synthesizer {
 
   std::mutex mutex_;
   int sampleRate_ = 0;
+  std::once_flag listed_;
   std::vector<VoiceInfo> voices_;
   std::string loaded_;
   bool loadedValid_ = false;
