@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "ui/keypad/poll_keypad.h"
@@ -37,28 +36,29 @@ bool followsNumLock(int virtualKey) {
   return (virtualKey >= kVkNumpad0 && virtualKey <= kVkNumpad0 + 9) || virtualKey == kVkDecimal;
 }
 
-// The keysyms a row's key types. Keypad "." types a comma (KP_Separator) on
-// layouts whose decimal mark is one; it is the same key.
-std::vector<KeySym> keysymsOf(int virtualKey) {
+// The keysyms a row's key types (NoSymbol fills the rest). Keypad "." types
+// a comma (KP_Separator) on layouts whose decimal mark is one; it is the
+// same key.
+std::array<KeySym, 2> keysymsOf(int virtualKey) {
   if (virtualKey >= kVkNumpad0 && virtualKey <= kVkNumpad0 + 9)
-    return {static_cast<KeySym>(XK_KP_0 + (virtualKey - kVkNumpad0))};
+    return {static_cast<KeySym>(XK_KP_0 + (virtualKey - kVkNumpad0)), NoSymbol};
   switch (virtualKey) {
     case kVkMultiply:
-      return {XK_KP_Multiply};
+      return {XK_KP_Multiply, NoSymbol};
     case kVkAdd:
-      return {XK_KP_Add};
+      return {XK_KP_Add, NoSymbol};
     case kVkBack:
-      return {XK_BackSpace};
+      return {XK_BackSpace, NoSymbol};
     case kVkSubtract:
-      return {XK_KP_Subtract};
+      return {XK_KP_Subtract, NoSymbol};
     case kVkDivide:
-      return {XK_KP_Divide};
+      return {XK_KP_Divide, NoSymbol};
     case kVkReturn:
       return {XK_Return, XK_KP_Enter};
     case kVkDecimal:
       return {XK_KP_Decimal, XK_KP_Separator};
     default:
-      return {};
+      return {NoSymbol, NoSymbol};
   }
 }
 
@@ -114,6 +114,8 @@ struct X11KeyState::Impl {
           const KeySym sym = XkbKeySymEntry(xkb, code, level, group);
           if (sym == XK_Num_Lock && xkb->map->modmap != nullptr)
             numLockMask |= xkb->map->modmap[kc];
+          if (sym == NoSymbol)
+            continue;
           for (size_t row = 0; row < kPollTable.size(); ++row) {
             const int vk = kPollTable[row].virtualKey;
             const auto syms = keysymsOf(vk);
@@ -136,7 +138,9 @@ struct X11KeyState::Impl {
       const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
       const std::pair<int, int> key{raw->sourceid, raw->detail};
       if (event.xcookie.evtype == XI_RawKeyPress) {
-        pending |= rowsOf(raw->detail);
+        // A repeat of a held key is no new press: the key counts as held.
+        if ((raw->flags & XIKeyRepeat) == 0)
+          pending |= rowsOf(raw->detail);
         if (std::find(held.begin(), held.end(), key) == held.end())
           held.push_back(key);
       } else if (event.xcookie.evtype == XI_RawKeyRelease) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -159,18 +160,29 @@ TEST_P(KeypadWindow, TimerRestsBetweenKeysAndAKeyWakesIt) {
 // goes on acting (with the windows' own events, through the voice window).
 TEST_P(KeypadWindow, KeysActWhileTheVoiceWindowBlocksTheMainWindow) {
   bool typed = false;
-  QTimer::singleShot(300, [&] {
+  QElapsedTimer sinceOpen;
+  sinceOpen.start();
+  QTimer lookForIt;  // runs inside the voice window's own event loop
+  lookForIt.setInterval(50);
+  QObject::connect(&lookForIt, &QTimer::timeout, [&] {
     QWidget* voice = QApplication::activeModalWidget();
     if (voice == nullptr || voice == window.get()) {
-      ADD_FAILURE() << "the voice window did not open in dialog mode";
+      if (sinceOpen.elapsed() > 5000) {
+        lookForIt.stop();
+        ADD_FAILURE() << "the voice window did not open in dialog mode";
+        if (voice != nullptr)
+          voice->close();
+      }
       return;
     }
+    lookForIt.stop();
     voice->activateWindow();
     EXPECT_TRUE(waitFor([&] { return QApplication::focusWindow() == voice->windowHandle(); }));
     keyboard.tapSym(XK_KP_3);
     typed = waitFor([&] { return entry() == u("3"); });
     voice->close();
   });
+  lookForIt.start();
   window->openVoiceWindowModal();
   EXPECT_TRUE(typed) << "entry " << entry().toStdString();
 }
