@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -49,14 +50,19 @@ double referenceMs(std::string_view gbkPhrase) {
 
 class Program {
  public:
-  Program() {
+  // extra: NAME=value entries added to (or replacing) the environment.
+  explicit Program(std::vector<std::string> extra = {}) {
     // The program's leak report names Qt's caches as the shell's tests do.
+    extra.emplace_back("LSAN_OPTIONS=" VANTREL_PROGRAM_LSAN_OPTIONS);
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string_view(*e).substr(0, 13) != "LSAN_OPTIONS=")
-        env.emplace_back(*e);
+      const std::string_view entry(*e);
+      const std::string_view name = entry.substr(0, entry.find('=') + 1);
+      if (std::none_of(extra.begin(), extra.end(),
+                       [&](const std::string& x) { return x.starts_with(name); }))
+        env.emplace_back(entry);
     }
-    env.emplace_back("LSAN_OPTIONS=" VANTREL_PROGRAM_LSAN_OPTIONS);
+    env.insert(env.end(), extra.begin(), extra.end());
     std::vector<char*> envp;
     for (std::string& e : env)
       envp.push_back(e.data());
@@ -93,6 +99,55 @@ class Program {
   pid_t pid_ = -1;
 };
 
+// The calculator started, prompts switched on and the voice window closed
+// without a pick, which keeps the default voice.
+class PromptsOn {
+ public:
+  explicit PromptsOn(std::vector<std::string> env = {}) : app_(std::move(env)) {}
+
+  // Each step asserts; wrap the call in ASSERT_NO_FATAL_FAILURE.
+  void start() {
+    ASSERT_TRUE(x_.connected()) << "no X display: run under scripts/with-test-env.sh";
+    ASSERT_GT(app_.pid(), 0);
+    const auto main = x_.waitForWindow(app_.pid(), "Vantrel", 20s);
+    ASSERT_TRUE(main.has_value()) << "the main window did not appear";
+    main_ = *main;
+    menuBar_ = x_.geometry(main_).height - layout::mainWindowLayout().clientHeight;
+    ASSERT_TRUE(x_.chooseMenuItem(main_, menuBar_, 0, 1));  // 程序 > 语音提示
+    const auto voice = x_.waitForWindow(app_.pid(), kVoiceWindow, 10s);
+    ASSERT_TRUE(voice.has_value()) << "the voice window did not open";
+    x_.requestClose(*voice);
+    ASSERT_TRUE(x_.waitUntilGone(*voice, 5s));
+    std::this_thread::sleep_for(300ms);
+  }
+
+  void click(std::string_view name) {
+    const layout::WindowLayout& table = layout::mainWindowLayout();
+    const layout::Control* c = layout::findControl(table, name);
+    ASSERT_NE(c, nullptr) << name;
+    const layout::Point p = layout::clientPosition(table, *c);
+    const vantrel::testing::Rect g = x_.geometry(main_);
+    x_.click(g.x + p.x + c->width / 2, g.y + menuBar_ + p.y + c->height / 2);
+  }
+
+  void quit() {
+    x_.requestClose(main_);
+    EXPECT_EQ(app_.wait(20s), 0);
+  }
+
+  vantrel::testing::XDriver& x() { return x_; }
+  int pid() const { return app_.pid(); }
+
+ private:
+  static constexpr const char* kVoiceWindow =
+      "\xE9\x80\x89\xE6\x8B\xA9\xE8\xAF\xAD\xE9\x9F\xB3\xE5\xBA\x93";  // 选择语音库
+
+  vantrel::testing::XDriver x_;
+  Program app_;
+  Window main_ = 0;
+  int menuBar_ = 0;
+};
+
 TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
   {
     EspeakSpeechEngine probe;
@@ -100,38 +155,15 @@ TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
     if (!probe.isOpen())
       GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
   }
-  vantrel::testing::XDriver x;
-  ASSERT_TRUE(x.connected()) << "no X display: run under scripts/with-test-env.sh";
   SinkRecorder recorder;
   ASSERT_TRUE(recorder.start());
   ASSERT_TRUE(recorder.waitUntilRunning());
-
-  Program app;
-  ASSERT_GT(app.pid(), 0);
-  const auto main = x.waitForWindow(app.pid(), "Vantrel", 20s);
-  ASSERT_TRUE(main.has_value()) << "the main window did not appear";
-  const layout::WindowLayout& table = layout::mainWindowLayout();
-  const int menuBar = x.geometry(*main).height - table.clientHeight;
-
-  // 程序 > 语音提示 switches prompts on and opens the voice window; closing
-  // it without a pick keeps the default voice.
-  ASSERT_TRUE(x.chooseMenuItem(*main, menuBar, 0, 1));
-  const auto voice =
-      x.waitForWindow(app.pid(), "\xE9\x80\x89\xE6\x8B\xA9\xE8\xAF\xAD\xE9\x9F\xB3\xE5\xBA\x93",
-                      10s);  // 选择语音库
-  ASSERT_TRUE(voice.has_value()) << "the voice window did not open";
-  x.requestClose(*voice);
-  ASSERT_TRUE(x.waitUntilGone(*voice, 5s));
-  std::this_thread::sleep_for(300ms);
+  PromptsOn calc;
+  ASSERT_NO_FATAL_FAILURE(calc.start());
 
   const size_t mark = recorder.size();
-  for (const char* key : {"数字1", "加号", "数字2", "等号"}) {
-    const layout::Control* c = layout::findControl(table, key);
-    ASSERT_NE(c, nullptr) << key;
-    const layout::Point p = layout::clientPosition(table, *c);
-    const vantrel::testing::Rect g = x.geometry(*main);
-    x.click(g.x + p.x + c->width / 2, g.y + menuBar + p.y + c->height / 2);
-  }
+  for (const char* key : {"数字1", "加号", "数字2", "等号"})
+    ASSERT_NO_FATAL_FAILURE(calc.click(key));
   ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 800ms, 20s)) << "nothing heard";
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
 
@@ -143,9 +175,25 @@ TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
         static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
     EXPECT_NEAR(heard, referenceMs(phrases[i]), 60) << "phrase " << i;
   }
+  calc.quit();
+}
 
-  x.requestClose(*main);
-  EXPECT_EQ(app.wait(20s), 0);
+TEST(SpeechThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) {
+  PromptsOn calc({"PULSE_SERVER=unix:/nonexistent/vantrel/native"});
+  ASSERT_NO_FATAL_FAILURE(calc.start());
+  const std::string title = gbkToUtf8(phrases::kDefaultBoxTitle);  // 信息：
+  for (const char* key : {"数字7", "加号"}) {
+    SCOPED_TRACE(key);
+    ASSERT_NO_FATAL_FAILURE(calc.click(key));
+    const auto box = calc.x().waitForWindow(calc.pid(), title, 10s);
+    ASSERT_TRUE(box.has_value()) << "no failure message";
+    calc.x().requestClose(*box);
+    ASSERT_TRUE(calc.x().waitUntilGone(*box, 5s));
+    // Once: no second box for the same prompt.
+    std::this_thread::sleep_for(700ms);
+    EXPECT_FALSE(calc.x().findWindow(calc.pid(), title).has_value());
+  }
+  calc.quit();
 }
 
 }  // namespace
