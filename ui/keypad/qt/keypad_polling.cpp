@@ -82,6 +82,7 @@ KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySourc
 KeypadPolling::~KeypadPolling() {
   if (qApp != nullptr)
     qApp->removeEventFilter(this);
+  delete x11News_;  // before the connection whose descriptor it watches closes
 }
 
 void KeypadPolling::tick() {
