@@ -1,5 +1,6 @@
 #include "speech/espeak/espeak_speech_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/gbk.h"
@@ -14,6 +15,13 @@ namespace {
 // in front of it so the sound's onset is not cut.
 constexpr int kSilence = 64;
 constexpr int kLeadInMs = 2;
+
+// A phrase goes to the server while the one before still has this much to
+// play. It ends with a pause of about 300 ms, so the next phrase is in place
+// before that pause is over, and a worker held up for less than this on a
+// busy machine never makes the pause longer. Beyond it nothing is handed
+// over, so the server never holds more than a phrase and this.
+constexpr auto kAhead = std::chrono::milliseconds(250);
 
 }  // namespace
 
@@ -50,6 +58,7 @@ void EspeakSpeechEngine::open() {
     current_ = index;
 
   stopping_ = false;
+  playedBy_ = {};
   worker_ = std::thread([this] { run(); });
   open_ = true;
 }
@@ -131,14 +140,23 @@ void EspeakSpeechEngine::run() {
   }
 }
 
+bool EspeakSpeechEngine::waitForTurn() {
+  std::unique_lock lock(queueLock_);
+  queueReady_.wait_until(lock, playedBy_ - kAhead, [&] { return stopping_; });
+  return !stopping_;
+}
+
 void EspeakSpeechEngine::play(const Queued& phrase) {
-  if (!output_->waitForRoom())
+  if (!waitForTurn())
     return;
-  const size_t leadIn = static_cast<size_t>(synth_->sampleRate() * kLeadInMs / 1000);
+  const int rate = synth_->sampleRate();
+  const size_t leadIn = static_cast<size_t>(rate * kLeadInMs / 1000);
   bool sounding = false;
-  bool started = false;
-  // Each piece goes to the server as soon as espeak-ng makes it: the first
-  // one is playing while the rest of the phrase is still being made.
+  size_t written = 0;
+  // Each piece goes to the server as soon as espeak-ng makes it, whatever
+  // the phrase's length: the first one is playing while the rest is still
+  // being made, and a busy machine can delay a phrase but never open a hole
+  // in one.
   const Synthesizer::AudioSink sink = [&](std::span<const int16_t> samples) {
     if (!sounding) {
       size_t first = 0;
@@ -148,19 +166,22 @@ void EspeakSpeechEngine::play(const Queued& phrase) {
         return !output_->stopped();
       sounding = true;
       samples = samples.subspan(first > leadIn ? first - leadIn : 0);
+      // Nothing still playing: this phrase starts now.
+      playedBy_ = std::max(playedBy_, std::chrono::steady_clock::now());
     }
     if (!output_->write(samples))
       return false;
-    if (!started) {
+    if (written == 0) {
       // Plays the first piece even when it is shorter than what the server
       // waits for before it starts a stream.
       output_->startPlaying();
-      started = true;
     }
+    written += samples.size();
     return true;
   };
   synth_->render(phrase.voice, phrase.utf8, sink);
   output_->startPlaying();
+  playedBy_ += std::chrono::microseconds(static_cast<int64_t>(written) * 1'000'000 / rate);
 }
 
 }  // namespace vantrel::espeak

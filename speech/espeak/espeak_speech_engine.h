@@ -60,6 +60,9 @@ class EspeakSpeechEngine final : public SpeechEngine {
 
   void run();
   void play(const Queued& phrase);
+  // Waits until what was handed to the server has all but kAhead left to
+  // play; false when the engine closes meanwhile.
+  bool waitForTurn();
   std::string currentVoiceId() const;
 
   EngineOptions options_;
@@ -74,6 +77,9 @@ class EspeakSpeechEngine final : public SpeechEngine {
   std::deque<Queued> queue_;
   bool stopping_ = false;  // guarded by queueLock_
   std::thread worker_;
+  // The worker's own: when the audio handed to the server so far will have
+  // played, by the steady clock.
+  std::chrono::steady_clock::time_point playedBy_;
 };
 
 }  // namespace vantrel::espeak

@@ -42,10 +42,6 @@ void PulseOutput::onStreamState(pa_stream* stream, void* self) {
   pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
-void PulseOutput::onStreamWritable(pa_stream*, size_t, void* self) {
-  pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
-}
-
 bool PulseOutput::beginConnect(const std::string& server, int sampleRate) {
   sampleRate_ = sampleRate;
   loop_ = pa_threaded_mainloop_new();
@@ -99,7 +95,6 @@ bool PulseOutput::finishConnect(std::chrono::milliseconds timeout) {
       stream_ = pa_stream_new(context_, "Vantrel prompts", &spec, nullptr);
       if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
-        pa_stream_set_write_callback(stream_, &PulseOutput::onStreamWritable, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
@@ -135,23 +130,6 @@ bool PulseOutput::write(std::span<const int16_t> samples) {
                                             0, PA_SEEK_RELATIVE) == 0;
 }
 
-bool PulseOutput::waitForRoom() {
-  if (loop_ == nullptr)
-    return false;
-  LoopLock lock(loop_);
-  for (;;) {
-    if (!ready())
-      return false;
-    const size_t room = pa_stream_writable_size(stream_);
-    if (room == static_cast<size_t>(-1))
-      return false;
-    if (room > 0)
-      return true;
-    // The write callback, a state change or interrupt() signals.
-    pa_threaded_mainloop_wait(loop_);
-  }
-}
-
 void PulseOutput::startPlaying() {
   if (loop_ == nullptr)
     return;
@@ -164,10 +142,6 @@ void PulseOutput::startPlaying() {
 
 void PulseOutput::interrupt() {
   interrupted_ = true;
-  if (loop_ == nullptr)
-    return;
-  LoopLock lock(loop_);
-  pa_threaded_mainloop_signal(loop_, 0);
 }
 
 void PulseOutput::disconnect() {
@@ -177,7 +151,6 @@ void PulseOutput::disconnect() {
     LoopLock lock(loop_);
     if (stream_ != nullptr) {
       pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_set_write_callback(stream_, nullptr, nullptr);
       pa_stream_disconnect(stream_);
       pa_stream_unref(stream_);
       stream_ = nullptr;

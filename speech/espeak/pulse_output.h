@@ -37,15 +37,11 @@ class PulseOutput {
   // delay a phrase but never opens a hole in one. False when the stream is
   // broken or interrupted.
   bool write(std::span<const int16_t> samples);
-  // Waits until the server has played all but the last few milliseconds
-  // handed to it, or until the stream breaks or interrupt() is called (then
-  // false). Writing the next phrase now keeps it close behind the last.
-  bool waitForRoom();
   // Starts playing what is buffered, even when it is less than the server
   // waits for before it starts a stream.
   void startPlaying();
 
-  // Wakes any writer and refuses all further writes. Thread-safe.
+  // Refuses all further writes. Thread-safe.
   void interrupt();
   // The server went away or the stream failed.
   bool broken() const { return broken_; }
@@ -57,7 +53,6 @@ class PulseOutput {
   bool ready() const;
   static void onContextState(pa_context* context, void* self);
   static void onStreamState(pa_stream* stream, void* self);
-  static void onStreamWritable(pa_stream* stream, size_t bytes, void* self);
 
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
