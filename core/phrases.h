@@ -58,6 +58,8 @@ inline constexpr std::string_view kDefaultBoxTitle = "\xD0\xC5\xCF\xA2\xA3\xBA";
 inline constexpr std::string_view kAboutTitle =
     "\xE1\xB0\xD6\xDB"
     "by:kelvor";  // 岚舟by:kelvor
+inline constexpr std::string_view kWindowFailed =
+    "\xD6\xF7\xB4\xB0\xBF\xDA\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8";  // 主窗口无法创建
 inline constexpr std::string_view kAboutText =
     "\xC3\xBB\xD3\xD0\xB9\xD8\xD3\xDA\xA3\xAC\xB1\xF0\xB4\xF2\xCE\xD2";  // 没有关于，别打我
 

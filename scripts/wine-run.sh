@@ -33,6 +33,13 @@ setup() {
     "${wine_env[@]}" wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
       /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
   done
+  # One virtual desktop at the top left of the X screen for every program:
+  # it draws the title bars that no window manager draws, and screen
+  # coordinates inside Wine are those of the X screen.
+  "${wine_env[@]}" wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ \
+    /d Default /f >/dev/null 2>&1
+  "${wine_env[@]}" wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ \
+    /d 1024x768 /f >/dev/null 2>&1
   "${wine_env[@]}" wineserver -w
   touch "$WINEPREFIX/.vantrel-ready"
 }

@@ -38,6 +38,7 @@ TEST(Phrases, AreTheGbkOfTheirCharacters) {
       {phrases::kDefaultBoxTitle, "信息："},
       {phrases::kAboutTitle, "岚舟by:kelvor"},
       {phrases::kAboutText, "没有关于，别打我"},
+      {phrases::kWindowFailed, "主窗口无法创建"},
   };
   for (const auto& [gbk, utf8] : table) {
     EXPECT_EQ(utf8ToGbk(utf8), gbk) << utf8;

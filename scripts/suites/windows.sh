@@ -1,0 +1,337 @@
+#!/usr/bin/env bash
+# The Windows build, cross-built with mingw-w64 and tested under Wine inside
+# the private test display: the core, speech and keypad tests as Windows
+# programs, then the real vantrel.exe driven by real clicks and key presses
+# (XTest through xdotool), with its windows read back by a probe program and
+# the clipboard by xclip. Screenshots go to artifacts/windows/.
+# Ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=build/win32
+gtest_prefix=$root/build/win32-gtest/install
+artifacts=$root/artifacts/windows
+mkdir -p "$artifacts"
+wine_run=scripts/wine-run.sh
+export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
+
+passed=0
+failed=0
+pass() {
+  echo "PASS: $*"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+finish() {
+  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
+  env LC_ALL=C wineserver -k >/dev/null 2>&1 || true
+  echo "$passed passed, $failed failed"
+  [[ $failed -eq 0 ]]
+  exit
+}
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
+}
+
+# --- Cross build ----------------------------------------------------------
+echo "== windows: cross build"
+if [[ ! -e "$gtest_prefix/lib/libgtest_main.a" ]]; then
+  cmake -S /usr/src/googletest -B build/win32-gtest \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >build/win32-gtest.log 2>&1 &&
+    cmake --build build/win32-gtest -j2 >>build/win32-gtest.log 2>&1 &&
+    cmake --install build/win32-gtest >>build/win32-gtest.log 2>&1 ||
+    { tail -20 build/win32-gtest.log; fail "GoogleTest cross build"; finish; }
+fi
+if cmake -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
+  -DVANTREL_WINE_RUN="$root/$wine_run" >"$build.log" 2>&1 &&
+  cmake --build "$build" -j2 >>"$build.log" 2>&1; then
+  pass "cross build of vantrel.exe and its tests"
+else
+  grep -E 'error|Error' "$build.log" | head -20
+  fail "cross build"
+  finish
+fi
+exe=$build/ui/win32/vantrel.exe
+probe=$build/ui/win32/tests/vantrel_window_probe.exe
+
+# --- Wine prefix ----------------------------------------------------------
+echo "== windows: Wine prefix $WINEPREFIX"
+"$wine_run" || { fail "Wine prefix"; finish; }
+# A voice token for the SAPI tests to find; Wine installs none.
+"$wine_run" reg add 'HKLM\SOFTWARE\Microsoft\Speech\Voices\Tokens\VantrelTestVoice' /ve \
+  /t REG_SZ /d "Vantrel Chinese test voice" /f >/dev/null 2>&1
+
+# --- Unit tests as Windows programs ---------------------------------------
+echo "== windows: GoogleTest programs under Wine"
+for t in core/tests/vantrel_core_tests speech/tests/vantrel_speech_tests \
+  speech/sapi/tests/vantrel_sapi_tests ui/keypad/tests/vantrel_keypad_tests; do
+  [[ -e "$build/$t.exe" ]] || continue
+  out=$("$wine_run" "$build/$t.exe" 2>&1)
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' <<<"$out")
+  bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' <<<"$out")
+  if [[ -z "$ok" && -z "$bad" ]]; then
+    tail -20 <<<"$out"
+    fail "$(basename "$t"): no result (crashed?)"
+    continue
+  fi
+  passed=$((passed + ${ok:-0}))
+  failed=$((failed + ${bad:-0}))
+  [[ -n "$bad" ]] && grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual' <<<"$out" | head -40
+  echo "$(basename "$t"): ${ok:-0} passed, ${bad:-0} failed"
+done
+
+# --- The .exe, end to end --------------------------------------------------
+echo "== windows: vantrel.exe under Wine"
+# Wine's virtual desktop (scripts/wine-run.sh) covers the top left of the
+# X screen, so Windows screen coordinates are X screen coordinates.
+desktop_w=1024
+desktop_h=768
+snap=""
+probe() { snap=$("$wine_run" "$probe" 2>/dev/null); }
+field() {  # field KIND NAME COLUMN: a column of the last probe's row
+  awk -F'\t' -v k="$1" -v n="$2" -v c="$3" '$1 == k && $2 == n { print $c; exit }' <<<"$snap"
+}
+text_of() { field control "$1" 7; }
+enabled_of() { field control "$1" 5; }
+checked_of() { field control "$1" 6; }
+has() { grep -q -P "$1" <<<"$snap"; }
+wait_for() {  # wait_for REGEX [seconds]: probes until a row matches
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    probe
+    has "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+click() {  # click NAME: a real click on the centre of a main window control
+  probe
+  local x y
+  x=$(field control "$1" 3)
+  y=$(field control "$1" 4)
+  [[ -n "$x" ]] || { echo "no control $1 on screen"; return 1; }
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.4  # a digit key pauses 100 ms before it shows
+}
+shot() { import -window root "$artifacts/$1.png" 2>/dev/null; }
+desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
+
+# Menus have no shortcuts: a drop-down is opened with F10 and the arrow keys
+# (none of them polled by the keypad) and its item chosen with a click,
+# since Enter would also reach the calculator as the keypad's "=".
+item_height=""
+item_border=""
+menu_rights=(0 1 2)  # 程序, 编辑, 帮助: Right presses from the first title
+popup_rect() { awk -F'\t' '$1 == "popup" { print $2, $3, $4, $5; exit }' <<<"$snap"; }
+measure_menus() {
+  local l t r b h_edit h_help
+  click 编辑框2
+  xdotool key F10 Right Down
+  wait_for '^popup' 5 || return 1
+  read -r l t r b < <(popup_rect)
+  h_edit=$((b - t))
+  xdotool key Right
+  sleep 0.5
+  probe
+  read -r l t r b < <(popup_rect)
+  h_help=$((b - t))
+  xdotool key Escape Escape
+  # 编辑 has two items, 帮助 one: what they differ in is one item.
+  item_height=$((h_edit - h_help))
+  item_border=$(((h_help - item_height) / 2))
+  ((item_height > 0))
+}
+choose() {  # choose MENU ITEM: menu 0..2, item index counted without separators
+  local menu=$1 item=$2 l t r b rights sep=0
+  # The keyboard goes to the active window: make it the main window by a
+  # click on the upper display line, which has no handler.
+  click 编辑框2
+  xdotool key F10
+  for ((rights = 0; rights < menu; rights++)); do xdotool key Right; done
+  xdotool key Down
+  wait_for '^popup' 5 || { echo "menu $menu did not open"; return 1; }
+  read -r l t r b < <(popup_rect)
+  if ((menu == 0 && item == 2)); then  # 退出 lies below the separator
+    sep=$((b - t - 2 * item_border - 3 * item_height))
+  fi
+  xdotool mousemove $(((l + r) / 2)) $((t + item_border + item_height * item + sep + item_height / 2)) click 1
+  sleep 0.5
+}
+
+start_app() {
+  "$wine_run" "$exe" >"$artifacts/vantrel.log" 2>&1 &
+  app_pid=$!
+  wait_for '^window\tVantrelMainWindow' 30
+}
+# Waits for the program to end and sets exit_code (124: still running).
+exit_code=""
+wait_app() {
+  local deadline=$((SECONDS + 15))
+  while kill -0 "$app_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.2; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid" 2>/dev/null
+    exit_code=124
+  else
+    wait "$app_pid"
+    exit_code=$?
+  fi
+  app_pid=""
+}
+
+if ! start_app; then
+  fail "vantrel.exe shows its main window"
+  finish
+fi
+pass "vantrel.exe shows its main window"
+shot start
+
+# Start state, size and place.
+read -r left top right bottom < <(awk -F'\t' '$1 == "window" && $2 == "VantrelMainWindow" { print $3, $4, $5, $6 }' <<<"$snap")
+check "main window outer size" "276x323" "$((right - left))x$((bottom - top))"
+check "main window centred" "$(((desktop_w - 276) / 2)),$(((desktop_h - 323) / 2))" "$left,$top"
+check "caption" "Vantrel" "$(field window VantrelMainWindow 8)"
+check "start display" "0|0|" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+check "start radix and keys" "1 0 0 1" "$(checked_of 十进制) $(checked_of 十六进制) $(enabled_of 字母A) $(enabled_of 数字9)"
+
+measure_menus || fail "menus open from the keyboard"
+
+# Clicks: 1 2 + 3 = gives 15, and 复制 puts it on the clipboard.
+for k in 数字1 数字2 加号 数字3 等号; do click "$k"; done
+probe
+check "clicks 1 2 + 3 =" "15|12|+" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+choose 1 0  # 编辑 / 复制
+check "复制 puts the entry on the clipboard" "15" "$(xclip -o -selection clipboard 2>/dev/null)"
+shot after-copy
+
+# 粘贴 takes another program's text unchanged, full-width digits included.
+click 清空
+click 数字3
+click 加号
+printf '１２．５' | xclip -i -selection clipboard
+sleep 0.3
+choose 1 1  # 编辑 / 粘贴
+probe
+check "粘贴 shows the clipboard text" "１２．５" "$(text_of 编辑框1)"
+click 等号
+probe
+check "3 + pasted １２．５ =" "15.5" "$(text_of 编辑框1)"
+
+# Radix switching rewrites the entry and enables the letters.
+click 清空
+click 数字1
+click 数字5
+click 十六进制
+probe
+check "十六进制 rewrites 15" "F 1 0 1 0" "$(text_of 编辑框1) $(checked_of 十六进制) $(checked_of 十进制) $(enabled_of 字母A) $(enabled_of 小数点)"
+shot hexadecimal
+click 十进制
+probe
+check "十进制 rewrites F" "15" "$(text_of 编辑框1)"
+
+# The keypad through GetAsyncKeyState: Wine sees keys while its desktop has
+# the X focus; Num Lock on, then each key pressed briefly. The keypad's
+# digits are sent by their keycodes' unshifted names (KP_End is keypad 1).
+click 清空
+xdotool windowfocus "$(desktop_window)" 2>/dev/null
+xdotool key Num_Lock
+sleep 0.3
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+  sleep 0.5
+}
+for k in KP_End KP_Down KP_Add KP_Next KP_Enter; do press "$k"; done
+probe
+check "keypad 1 2 + 3 Enter" "15|12|+" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+press KP_Divide
+press BackSpace
+probe
+check "keypad / and Backspace" "÷|0" "$(text_of 编辑框4)|$(text_of 编辑框1)"
+xdotool key Num_Lock
+
+# The about box: task-modal, no owner, its own title.
+choose 2 0  # 帮助 / 关于
+if wait_for '^box' 5; then
+  check "about box" "岚舟by:kelvor|没有关于，别打我|0" \
+    "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")|$(field window VantrelMainWindow 7)"
+  shot about
+  xdotool mousemove $(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap") click 1
+  sleep 0.5
+  probe
+  check "about box closed by OK" "no box, main enabled 1" "$(has '^box' && echo box || echo no box), main enabled $(field window VantrelMainWindow 7)"
+else
+  fail "about box"
+fi
+
+# Voice prompts on: the voice window opens in dialog mode with one item per
+# installed voice; Escape leaves it open, Alt+F4 closes it.
+click 清空  # while prompts are off: "归零" would be spoken
+voices=$("$wine_run" reg query 'HKLM\SOFTWARE\Microsoft\Speech\Voices\Tokens' 2>/dev/null |
+  grep -c '^HKEY_LOCAL_MACHINE.*Tokens\\')
+choose 0 1  # 程序 / 语音提示
+if wait_for '^window\tVantrelVoiceWindow' 10; then
+  check "voice window lists the installed voices, main disabled" "$voices 0 选择语音库" \
+    "$(awk -F'\t' '$1 == "voices" { print $2 }' <<<"$snap") $(field window VantrelMainWindow 7) $(field window VantrelVoiceWindow 8)"
+  read -r vl vt vr vb < <(awk -F'\t' '$1 == "window" && $2 == "VantrelVoiceWindow" { print $3, $4, $5, $6 }' <<<"$snap")
+  check "voice window size" "244x48" "$((vr - vl))x$((vb - vt))"
+  shot voice-window
+  xdotool key Escape
+  sleep 0.5
+  probe
+  has '^window\tVantrelVoiceWindow' && pass "Escape leaves the voice window open" ||
+    fail "Escape closed the voice window"
+  xdotool key alt+F4
+  sleep 0.8
+  probe
+  check "voice window closed, main enabled" "no voice window 1" \
+    "$(has '^window\tVantrelVoiceWindow' && echo voice window || echo no voice window) $(field window VantrelMainWindow 7)"
+else
+  fail "voice window opens"
+fi
+
+# Wine's SAPI voice cannot speak (Speak is a stub): each prompt shows the
+# failure message, and "7" is spoken before it shows.
+click 数字7
+if wait_for '^box' 5; then
+  check "refused prompt message" "信息：|发音失败，请确认语音库配置是否正确" \
+    "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+  check "7 waits for the message" "0" "$(text_of 编辑框1)"
+  shot speech-failed
+  xdotool mousemove $(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap") click 1
+  sleep 0.5
+  probe
+  check "7 shows after the message" "7" "$(text_of 编辑框1)"
+
+else
+  fail "prompt with a voice that cannot speak shows the failure message"
+fi
+choose 0 1  # 语音提示 off: no window opens
+click 数字8
+probe
+check "prompts off: no window, no message" "78 none" \
+  "$(text_of 编辑框1) $(has '^box|^window\tVantrelVoiceWindow' && echo shown || echo none)"
+shot end
+
+# 退出 ends the program at once with exit code 0.
+choose 0 2  # 程序 / 退出
+wait_app
+check "退出 exit code" 0 "$exit_code"
+
+# Escape in the main window closes it: a normal end, exit code 0.
+if start_app; then
+  xdotool windowfocus "$(desktop_window)" 2>/dev/null
+  click 数字9
+  xdotool key Escape
+  wait_app
+  check "Escape closes the main window, exit code" 0 "$exit_code"
+else
+  fail "second start"
+fi
+
+finish

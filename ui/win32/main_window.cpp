@@ -1,0 +1,247 @@
+#include "ui/win32/main_window.h"
+
+#include "core/phrases.h"
+#include "ui/keypad/poll_keypad.h"
+#include "ui/win32/voice_window.h"
+
+namespace vantrel::win32 {
+namespace {
+
+constexpr char kClassName[] = "VantrelMainWindow";
+constexpr int kFirstControlId = 100;
+constexpr int kFirstMenuId = 1000;
+constexpr UINT_PTR kKeypadTimer = 1;
+
+// The main window: fixed dialog frame, system menu and minimise, no maximise.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+const layout::WindowLayout& mainLayout() {
+  return layout::mainWindowLayout();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Win32EventLoop& loop, SpeechEngine& engine, KeyStateSource& keys,
+                       Clipboard& clipboard, std::function<void()> exitProgram)
+    : loop_(loop),
+      engine_(engine),
+      keys_(keys),
+      clipboard_(clipboard),
+      exitProgram_(std::move(exitProgram)),
+      prompts_(*this, engine, loop),
+      calc_(*this, loop, prompts_) {}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) {
+    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  if (editBackground_ != nullptr)
+    DeleteObject(editBackground_);
+}
+
+bool MainWindow::create() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &MainWindow::windowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    return false;
+
+  // The menu bar. No item has a shortcut or an access key.
+  HMENU bar = CreateMenu();
+  std::map<std::string_view, HMENU> menus;
+  for (std::string_view title : layout::menuBarTitles()) {
+    HMENU popup = CreatePopupMenu();
+    menus[title] = popup;
+    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                gbkText(title).c_str());
+  }
+  int menuId = kFirstMenuId;
+  for (const layout::MenuItem& item : layout::menuItems()) {
+    HMENU popup = menus[item.menu];
+    if (item.separator) {
+      AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    UINT flags = MF_STRING;
+    flags |= item.checked ? MF_CHECKED : MF_UNCHECKED;
+    flags |= item.enabled ? MF_ENABLED : MF_GRAYED;
+    AppendMenuA(popup, flags, static_cast<UINT_PTR>(menuId), gbkText(item.text).c_str());
+    menuActions_[menuId] = item.action;
+    if (item.action == layout::MenuAction::TogglePrompts) {
+      promptsMenu_ = popup;
+      promptsItem_ = static_cast<UINT>(menuId);
+    }
+    ++menuId;
+  }
+
+  const layout::WindowLayout& l = mainLayout();
+  const RECT r = centredWindowRect(l);
+  editBackground_ = CreateSolidBrush(RGB(255, 255, 255));
+  window_ = CreateWindowExA(0, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
+                            l.outerWidth, l.outerHeight, nullptr, bar, instance, this);
+  if (window_ == nullptr) {
+    DestroyMenu(bar);
+    return false;
+  }
+
+  int id = kFirstControlId;
+  for (const layout::Control& row : l.controls) {
+    byId_[id] = &row;
+    if (HWND control = createControl(window_, l, row, id, fonts_))
+      controls_[row.name] = control;
+    if (row.kind == layout::ControlKind::Timer)
+      SetTimer(window_, kKeypadTimer, static_cast<UINT>(row.intervalMs), nullptr);
+    ++id;
+  }
+  loop_.setEscapeWindow(window_);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  return true;
+}
+
+LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ == nullptr)
+    return DefWindowProcA(window, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      // Clicks (BN_CLICKED is 0) and menu commands; edit and combo box
+      // notifications have no handler.
+      if (HIWORD(wParam) == BN_CLICKED)
+        command(LOWORD(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kKeypadTimer)
+        pollKeypad(keys_, calc_);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      // Read-only edit boxes draw black on white, like the writable ones;
+      // radio buttons and group boxes keep the button face.
+      char cls[16] = {};
+      GetClassNameA(reinterpret_cast<HWND>(lParam), cls, sizeof cls);
+      if (lstrcmpiA(cls, "EDIT") != 0)
+        break;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(editBackground_);
+    }
+    case WM_DESTROY:
+      KillTimer(window_, kKeypadTimer);
+      loop_.setEscapeWindow(nullptr);
+      window_ = nullptr;
+      // The last window of the program is gone: the main loop ends.
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+void MainWindow::command(int id) {
+  if (const auto action = menuActions_.find(id); action != menuActions_.end()) {
+    switch (action->second) {
+      case layout::MenuAction::TogglePrompts:
+        togglePrompts(*this);
+        break;
+      case layout::MenuAction::Exit:
+        exitProgram_();
+        break;
+      case layout::MenuAction::Copy:
+        calc_.copyEntry(clipboard_);
+        break;
+      case layout::MenuAction::Paste:
+        calc_.pasteEntry(clipboard_);
+        break;
+      case layout::MenuAction::About:
+        (void)loop_.showMessageBox(Text(phrases::kAboutText), kInformationBox,
+                                   Text(phrases::kAboutTitle));
+        break;
+      case layout::MenuAction::None:
+        break;
+    }
+    return;
+  }
+  const auto row = byId_.find(id);
+  if (row == byId_.end())
+    return;
+  const layout::Control& c = *row->second;
+  if (c.binding == layout::Binding::Key && c.key) {
+    calc_.pressKey(*c.key);
+  } else if (c.binding == layout::Binding::Radix && c.radix) {
+    // The button has checked itself and cleared the other three already.
+    calc_.radioClicked(*c.radix);
+  }
+}
+
+void MainWindow::setControlText(const char* name, const Text& text) {
+  if (const auto it = controls_.find(name); it != controls_.end())
+    SetWindowTextA(it->second, text.c_str());
+}
+
+void MainWindow::showEntry(const Text& entry) {
+  setControlText("编辑框1", entry);
+}
+
+void MainWindow::showOperand(const Text& operand) {
+  setControlText("编辑框2", operand);
+}
+
+void MainWindow::showOpMark(const Text& opMark) {
+  setControlText("编辑框4", opMark);
+}
+
+void MainWindow::setCaption(const Text& caption) {
+  if (window_ != nullptr)
+    SetWindowTextA(window_, caption.c_str());
+}
+
+void MainWindow::setKeyEnabled(Key key, bool enabled) {
+  const layout::Control* row = layout::controlForKey(key);
+  if (row == nullptr)
+    return;
+  if (const auto it = controls_.find(row->name); it != controls_.end())
+    EnableWindow(it->second, enabled ? TRUE : FALSE);
+}
+
+void MainWindow::setRadioChecked(Radix radix, bool checked) {
+  const layout::Control* row = layout::controlForRadix(radix);
+  if (row == nullptr)
+    return;
+  // BM_SETCHECK changes this button only and raises no click.
+  if (const auto it = controls_.find(row->name); it != controls_.end())
+    SendMessageA(it->second, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool MainWindow::promptsChecked() const {
+  return promptsMenu_ != nullptr &&
+         (GetMenuState(promptsMenu_, promptsItem_, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+void MainWindow::setPromptsChecked(bool checked) {
+  if (promptsMenu_ != nullptr)
+    CheckMenuItem(promptsMenu_, promptsItem_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainWindow::openVoiceWindowModal() {
+  VoiceWindow voiceWindow(loop_, engine_);
+  voiceWindow.runModal(window_);
+}
+
+}  // namespace vantrel::win32

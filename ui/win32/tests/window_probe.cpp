@@ -1,0 +1,93 @@
+// Reads the running calculator's windows for the end-to-end test, the way an
+// accessibility tool would: where each control is on the screen, what it
+// shows and whether it is enabled or checked, and which message boxes are
+// open. It never clicks or types: the test does that through the X server,
+// as a person would. Output is UTF-8, one line per item, fields separated by
+// tabs (texts may hold spaces or be empty):
+//   window  <class> <left> <top> <right> <bottom> <enabled 0|1> <caption>
+//   control <name> <centre x> <centre y> <enabled 0|1> <checked 0|1> <text>
+//   voices  <number of items in the voice window's combo box>
+//   box     <OK button centre x> <y> <title> <text>
+//   popup   <left> <top> <right> <bottom> of an open drop-down menu
+// Menus belong to the process that made them, so they are tested by use.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/gbk.h"
+#include "ui/layout/layout_table.h"
+
+namespace {
+
+using vantrel::gbkToUtf8;
+using vantrel::Text;
+
+// The main window numbers its controls from 100 in the order of its layout
+// table, and the voice window's one control is 100.
+constexpr int kFirstControlId = 100;
+
+// WM_GETTEXT rather than GetWindowText, which does not ask the controls of
+// another process for their text.
+Text windowText(HWND w) {
+  char buffer[1024] = {};
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 2000, nullptr);
+  return buffer;
+}
+
+void printControls(HWND window, const vantrel::layout::WindowLayout& l) {
+  int id = kFirstControlId;
+  for (const auto& row : l.controls) {
+    HWND c = GetDlgItem(window, id++);
+    if (c == nullptr)
+      continue;
+    RECT r;
+    GetWindowRect(c, &r);
+    const bool checked = SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED &&
+                         row.kind == vantrel::layout::ControlKind::RadioButton;
+    std::printf("control\t%.*s\t%ld\t%ld\t%d\t%d\t%s\n", static_cast<int>(row.name.size()),
+                row.name.data(), (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                IsWindowEnabled(c) ? 1 : 0, checked ? 1 : 0, gbkToUtf8(windowText(c)).c_str());
+  }
+}
+
+BOOL CALLBACK printWindow(HWND w, LPARAM) {
+  if (!IsWindowVisible(w))
+    return TRUE;
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  const std::string name = cls;
+  RECT r;
+  GetWindowRect(w, &r);
+  if (name == "VantrelMainWindow" || name == "VantrelVoiceWindow") {
+    std::printf("window\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%s\n", cls, r.left, r.top, r.right, r.bottom,
+                IsWindowEnabled(w) ? 1 : 0, gbkToUtf8(windowText(w)).c_str());
+    const bool main = name == "VantrelMainWindow";
+    printControls(
+        w, main ? vantrel::layout::mainWindowLayout() : vantrel::layout::voiceWindowLayout());
+    if (!main)
+      std::printf("voices\t%ld\n", static_cast<long>(SendMessageA(GetDlgItem(w, kFirstControlId),
+                                                                  CB_GETCOUNT, 0, 0)));
+  } else if (name == "#32768") {
+    std::printf("popup\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom);
+  } else if (name == "#32770") {
+    // A message box: its text is the static control with the id 0xFFFF.
+    HWND text = GetDlgItem(w, 0xFFFF);
+    RECT ok{};
+    if (HWND button = GetDlgItem(w, IDOK))
+      GetWindowRect(button, &ok);
+    std::printf("box\t%ld\t%ld\t%s\t%s\n", (ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2,
+                gbkToUtf8(windowText(w)).c_str(), text ? gbkToUtf8(windowText(text)).c_str() : "");
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int main() {
+  EnumWindows(printWindow, 0);
+  std::fflush(stdout);
+  return 0;
+}
