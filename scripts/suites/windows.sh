@@ -261,6 +261,14 @@ if wait_for '^box' 5; then
   check "about box" "岚舟by:kelvor|没有关于，别打我|0" \
     "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")|$(field window VantrelMainWindow 7)"
   shot about
+  # The box's own loop goes on dispatching the main window's timer ticks,
+  # so the keypad still acts while the window itself takes no clicks.
+  xdotool windowfocus "$(desktop_window)" 2>/dev/null
+  xdotool key Num_Lock
+  press KP_Begin  # keypad 5
+  xdotool key Num_Lock
+  probe
+  check "keypad acts while the about box is open" "5" "$(text_of 编辑框1)"
   xdotool mousemove $(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap") click 1
   sleep 0.5
   probe
