@@ -91,13 +91,13 @@ bool PulseOutput::finishConnect(std::chrono::milliseconds timeout) {
     };
     auto contextReady = [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; };
     if (waitFor(contextReady)) {
-      const pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(sampleRate_), 1};
-      stream_ = pa_stream_new(context_, "Vantrel prompts", &spec, nullptr);
+      const pa_sample_spec format{PA_SAMPLE_S16NE, static_cast<uint32_t>(sampleRate_), 1};
+      stream_ = pa_stream_new(context_, "Vantrel prompts", &format, nullptr);
       if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, &PulseOutput::onStreamState, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+        attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &format));
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
