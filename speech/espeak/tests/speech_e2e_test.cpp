@@ -52,7 +52,7 @@ class Program {
  public:
   // extra: NAME=value entries added to (or replacing) the environment.
   explicit Program(std::vector<std::string> extra = {}) {
-    // The program's leak report names Qt's caches as the shell's tests do.
+    // The program's leak check reads this folder's suppressions.
     extra.emplace_back("LSAN_OPTIONS=" VANTREL_PROGRAM_LSAN_OPTIONS);
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
