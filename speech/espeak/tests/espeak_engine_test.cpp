@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/gbk.h"
 #include "core/phrases.h"
 #include "fakes.h"
 #include "speech/espeak/espeak_speech_engine.h"
@@ -145,6 +146,17 @@ TEST_F(OpenEngine, DefaultVoiceSpeaksThePromptsInMandarin) {
   ASSERT_NE(english, voices.end());
   EXPECT_LT(pinyin, english);
 
+  // Every Chinese prompt, without a switch into another language.
+  const std::string_view prompts[] = {
+      phrases::kAdd,       phrases::kSubtract, phrases::kMultiply, phrases::kDivide,
+      phrases::kBackspace, phrases::kPoint,    phrases::kClear,    phrases::kEquals,
+      phrases::kDecToHex,  phrases::kBinToHex, phrases::kOctToHex, phrases::kDecToOct,
+      phrases::kHexToOct,  phrases::kBinToOct, phrases::kDecToBin, phrases::kHexToBin,
+      phrases::kOctToBin,  phrases::kHexToDec, phrases::kBinToDec, phrases::kOctToDec};
+  for (std::string_view p : prompts) {
+    const std::string phonemes = engine_.phonemes(Text(p));
+    EXPECT_EQ(phonemes.find('('), std::string::npos) << gbkToUtf8(p) << ": " << phonemes;
+  }
   for (const PhonemeCase& c : kMandarin) {
     const std::string phonemes = engine_.phonemes(Text(c.phrase));
     EXPECT_EQ(phonemes.find("(en)"), std::string::npos) << c.what << ": " << phonemes;
