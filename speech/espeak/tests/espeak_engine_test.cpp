@@ -2,8 +2,11 @@
 // what it does without a sound server, and its silence on stderr.
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -251,6 +254,94 @@ TEST(NoSoundServer, ReopenTriesAgain) {
   if (!engine.isOpen())
     GTEST_SKIP() << "no sound server here to come back to";
   EXPECT_TRUE(engine.speak("1"));
+}
+
+// A sound server of the test's own, which the test can take away.
+class PrivateServer {
+ public:
+  PrivateServer()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("vantrel-server-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_ / "runtime");
+    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
+    socket_ = (dir_ / "native").string();
+    const std::string runtime = "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string();
+    const std::string home = "HOME=" + dir_.string();
+    const std::string native =
+        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_;
+    const char* argv[] = {"pulseaudio",
+                          "-n",
+                          "--daemonize=no",
+                          "--exit-idle-time=-1",
+                          "--use-pid-file=no",
+                          "--log-target=stderr",
+                          "--load=module-null-sink sink_name=vantrel_gone",
+                          native.c_str(),
+                          nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string_view v(*e);
+      if (!v.starts_with("XDG_RUNTIME_DIR=") && !v.starts_with("HOME="))
+        env.emplace_back(v);
+    }
+    env.push_back(runtime);
+    env.push_back(home);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+      envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; i < 200 && pid_ > 0 && !std::filesystem::exists(socket_); ++i)
+      std::this_thread::sleep_for(25ms);
+  }
+  ~PrivateServer() {
+    stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  bool running() const { return pid_ > 0 && std::filesystem::exists(socket_); }
+  std::string address() const { return "unix:" + socket_; }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::string socket_;
+  pid_t pid_ = -1;
+};
+
+TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
+  PrivateServer server;
+  if (!server.running())
+    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+  EspeakSpeechEngine engine({.server = server.address()});
+  engine.open();
+  ASSERT_TRUE(engine.isOpen());
+  ASSERT_TRUE(engine.speak(Text(phrases::kDecToHex)));
+  ASSERT_TRUE(engine.speak(Text(phrases::kHexToDec)));
+  std::this_thread::sleep_for(200ms);
+  server.stop();
+
+  // The next prompts are refused, so the user is told.
+  bool refused = false;
+  for (int i = 0; i < 100 && !refused; ++i) {
+    refused = !engine.speak("1");
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(refused);
+  const Watchdog watchdog("close after the sound server went away");
+  engine.close();
+  EXPECT_FALSE(engine.isOpen());
 }
 
 // Runs body with the process's stderr descriptor going to a file; what
