@@ -190,6 +190,11 @@ void MainWindow::command(int id) {
   }
 }
 
+HWND MainWindow::control(std::string_view name) const {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
 void MainWindow::setControlText(const char* name, const Text& text) {
   if (const auto it = controls_.find(name); it != controls_.end())
     SetWindowTextA(it->second, text.c_str());

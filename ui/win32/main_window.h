@@ -32,6 +32,9 @@ class MainWindow final : public WindowView, public PromptSwitch, public PromptMe
   // False when the window cannot be created.
   bool create();
   HWND handle() const { return window_; }
+  // The control of the layout row called name, or nullptr (hidden holders
+  // and timers are not windows).
+  HWND control(std::string_view name) const;
   Calculator& calculator() { return calc_; }
 
   // WindowView
