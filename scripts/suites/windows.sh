@@ -6,7 +6,7 @@
 # the clipboard by xclip. Screenshots go to artifacts/windows/.
 # Ends with "N passed, N failed".
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 root=$PWD
 build=build/win32
 gtest_prefix=$root/build/win32-gtest/install
@@ -38,13 +38,17 @@ check() {  # check NAME EXPECTED ACTUAL
 
 # --- Cross build ----------------------------------------------------------
 echo "== windows: cross build"
+# GoogleTest from Debian's sources, cross-built once into build/.
 if [[ ! -e "$gtest_prefix/lib/libgtest_main.a" ]]; then
-  cmake -S /usr/src/googletest -B build/win32-gtest \
+  if ! { cmake -S /usr/src/googletest -B build/win32-gtest \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" >build/win32-gtest.log 2>&1 &&
-    cmake --build build/win32-gtest -j2 >>build/win32-gtest.log 2>&1 &&
-    cmake --install build/win32-gtest >>build/win32-gtest.log 2>&1 ||
-    { tail -20 build/win32-gtest.log; fail "GoogleTest cross build"; finish; }
+    -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" &&
+    cmake --build build/win32-gtest -j2 && cmake --install build/win32-gtest; } \
+    >build/win32-gtest.log 2>&1; then
+    tail -20 build/win32-gtest.log
+    fail "GoogleTest cross build"
+    finish
+  fi
 fi
 if cmake -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
@@ -88,6 +92,10 @@ done
 
 # --- The .exe, end to end --------------------------------------------------
 echo "== windows: vantrel.exe under Wine"
+if [[ -z "${DISPLAY:-}" ]]; then
+  fail "vantrel.exe needs a display: run this through scripts/with-test-env.sh"
+  finish
+fi
 # Wine's virtual desktop (scripts/wine-run.sh) covers the top left of the
 # X screen, so Windows screen coordinates are X screen coordinates.
 desktop_w=1024
@@ -119,6 +127,12 @@ click() {  # click NAME: a real click on the centre of a main window control
   xdotool mousemove "$x" "$y" click 1
   sleep 0.4  # a digit key pauses 100 ms before it shows
 }
+click_box_ok() {  # a real click on the OK button of the open message box
+  local x y
+  read -r x y < <(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap")
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.5
+}
 shot() { import -window root "$artifacts/$1.png" 2>/dev/null; }
 desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 
@@ -127,7 +141,6 @@ desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 # since Enter would also reach the calculator as the keypad's "=".
 item_height=""
 item_border=""
-menu_rights=(0 1 2)  # 程序, 编辑, 帮助: Right presses from the first title
 popup_rect() { awk -F'\t' '$1 == "popup" { print $2, $3, $4, $5; exit }' <<<"$snap"; }
 measure_menus() {
   local l t r b h_edit h_help
@@ -270,8 +283,7 @@ if wait_for '^box' 5; then
   xdotool key Num_Lock
   probe
   check "keypad acts while the about box is open" "5" "$(text_of 编辑框1)"
-  xdotool mousemove $(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap") click 1
-  sleep 0.5
+  click_box_ok
   probe
   check "about box closed by OK" "no box, main enabled 1" "$(has '^box' && echo box || echo no box), main enabled $(field window VantrelMainWindow 7)"
 else
@@ -282,7 +294,7 @@ fi
 # installed voice; Escape leaves it open, Alt+F4 closes it.
 click 清空  # while prompts are off: "归零" would be spoken
 voices=$("$wine_run" reg query 'HKLM\SOFTWARE\Microsoft\Speech\Voices\Tokens' 2>/dev/null |
-  grep -c '^HKEY_LOCAL_MACHINE.*Tokens\\')
+  grep -c -F "Tokens\\")
 choose 0 1  # 程序 / 语音提示
 if wait_for '^window\tVantrelVoiceWindow' 10; then
   check "voice window lists the installed voices, main disabled" "$voices 0 选择语音库" \
@@ -293,8 +305,11 @@ if wait_for '^window\tVantrelVoiceWindow' 10; then
   xdotool key Escape
   sleep 0.5
   probe
-  has '^window\tVantrelVoiceWindow' && pass "Escape leaves the voice window open" ||
+  if has '^window\tVantrelVoiceWindow'; then
+    pass "Escape leaves the voice window open"
+  else
     fail "Escape closed the voice window"
+  fi
   xdotool key alt+F4
   sleep 0.8
   probe
@@ -312,8 +327,7 @@ if wait_for '^box' 5; then
     "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
   check "7 waits for the message" "0" "$(text_of 编辑框1)"
   shot speech-failed
-  xdotool mousemove $(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap") click 1
-  sleep 0.5
+  click_box_ok
   probe
   check "7 shows after the message" "7" "$(text_of 编辑框1)"
 
