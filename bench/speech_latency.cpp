@@ -99,36 +99,26 @@ void waitForQuiet(SinkRecorder& rec) {
   }
 }
 
-// Time from start() to the first audible sample at the sink, in ms, as
-// received by the recorder and as estimated from the samples that came with
-// it; then waits for the sound to end. Negative when nothing was heard.
-struct Latency {
-  Stats received;
-  Stats estimated;
-  void print(const char* what) const {
-    received.print(what, "ms");
-    estimated.print("  (sample time estimated)", "ms");
-  }
-};
-
-void timeToSound(SinkRecorder& rec, Latency& into, const std::function<void()>& start) {
+// Time from start() to the first audible sample at the sink, in ms, as the
+// recorder received it (-1 when nothing was heard); then waits for the sound
+// to end.
+void timeToSound(SinkRecorder& rec, Stats& into, const std::function<void()>& start) {
   waitForQuiet(rec);
   const size_t mark = rec.size();
   const auto t0 = Clock::now();
   start();
   const auto deadline = t0 + 5s;
-  std::optional<SinkRecorder::Heard> heard;
+  std::optional<Clock::time_point> heard;
   while (!heard && Clock::now() < deadline) {
     heard = rec.firstSound(mark, kThreshold);
     if (!heard)
       std::this_thread::sleep_for(1ms);
   }
-  into.received.add(heard ? msBetween(t0, heard->received) : -1);
-  into.estimated.add(heard ? msBetween(t0, heard->estimated) : -1);
+  into.add(heard ? msBetween(t0, *heard) : -1);
   rec.waitForSoundThenQuiet(mark, kThreshold, 300ms, 10s);
 }
 
-void timeCommand(SinkRecorder& rec, Latency& into, const std::vector<std::string>& args) {
+void timeCommand(SinkRecorder& rec, Stats& into, const std::vector<std::string>& args) {
   pid_t pid = -1;
   timeToSound(rec, into, [&] { pid = spawn(args); });
   if (pid > 0)
@@ -219,36 +209,36 @@ int main(int argc, char** argv) {
   call.print("speak()", "us");
 
   std::printf("\nRequest to first audible sample at the sink, \"%s\", warm sink\n", utf8.c_str());
-  Latency ours;
+  Stats ours;
   for (int i = 0; i < runs; ++i)
     timeToSound(rec, ours, [&] { engine.speak(phrase); });
-  ours.print("EspeakSpeechEngine::speak");
+  ours.print("EspeakSpeechEngine::speak", "ms");
 
   const std::string wav = "/tmp/vantrel-bench-" + std::to_string(getpid()) + ".wav";
   writeWav(wav, std::vector<int16_t>(audio.begin() + static_cast<ptrdiff_t>(lead), audio.end()),
            synth->sampleRate());
-  Latency paplay;
+  Stats paplay;
   if (onPath("paplay")) {
     for (int i = 0; i < runs; ++i)
       timeCommand(rec, paplay, {"paplay", wav});
   }
-  paplay.print("paplay of the WAV, silence trimmed (floor)");
+  paplay.print("paplay of the WAV, silence trimmed (floor)", "ms");
   std::remove(wav.c_str());
 
-  Latency cli;
+  Stats cli;
   if (onPath("espeak-ng")) {
     for (int i = 0; i < runs; ++i)
       timeCommand(rec, cli, {"espeak-ng", "-v", "cmn-latn-pinyin", utf8});
   }
-  cli.print("espeak-ng command line");
+  cli.print("espeak-ng command line", "ms");
 
-  Latency spd;
+  Stats spd;
   if (onPath("spd-say") && onPath("speech-dispatcher")) {
     // A server of our own in the private runtime directory, started and
     // warmed up before timing, stopped at the end.
     const pid_t server = spawn({"speech-dispatcher", "-s", "-t", "0"});
     std::this_thread::sleep_for(1s);
-    Latency warmUp;
+    Stats warmUp;
     timeCommand(rec, warmUp, {"spd-say", "-w", "-l", "zh", utf8});
     for (int i = 0; i < runs; ++i)
       timeCommand(rec, spd, {"spd-say", "-l", "zh", utf8});
@@ -257,7 +247,16 @@ int main(int argc, char** argv) {
       waitpid(server, nullptr, 0);
     }
   }
-  spd.print("spd-say (Speech Dispatcher running)");
+  spd.print("spd-say (Speech Dispatcher running)", "ms");
+  // On a real sound card the sink's own latency comes on top of the figures
+  // above; with the engine's stream open the server runs the sink at this.
+  if (FILE* p = popen("pactl list sinks 2>/dev/null | grep -o 'configured [0-9]*'", "r")) {
+    unsigned long us = 0;
+    if (std::fscanf(p, "configured %lu", &us) == 1)
+      std::printf("\n  %-44s %8.1f ms\n", "sink latency configured for the engine's stream",
+                  static_cast<double>(us) / 1000.0);
+    pclose(p);
+  }
   std::printf("\n(-1: nothing was heard within 5 s)\n");
   engine.close();
   return 0;

@@ -132,15 +132,12 @@ class SinkRecorder {
     return false;
   }
 
-  // The first sample louder than threshold at or after `from`: when the
-  // recorder received it, and that time less the samples that came with it
-  // after it. The null sink hands its monitor audio as it mixes it, up to its
-  // latency ahead of the clock, so the second can be earlier than playback.
-  struct Heard {
-    Clock::time_point received;
-    Clock::time_point estimated;
-  };
-  std::optional<Heard> firstSound(size_t from, int threshold) const {
+  // When the recorder received the first sample louder than threshold at or
+  // after `from`. The null sink mixes a stream's audio as soon as it arrives
+  // and hands it to its monitor at once, so this is the time the sound
+  // reached the sink, plus the recorder's own delivery (parec hands over
+  // pieces of up to 20 ms).
+  std::optional<Clock::time_point> firstSound(size_t from, int threshold) const {
     std::lock_guard lock(mutex_);
     for (size_t i = from; i < samples_.size(); ++i) {
       if (std::abs(samples_[i]) <= threshold)
@@ -150,8 +147,7 @@ class SinkRecorder {
                            [](size_t index, const Arrival& a) { return index < a.end; });
       if (piece == arrivals_.end())
         return std::nullopt;
-      const auto after = std::chrono::microseconds((piece->end - i) * 1'000'000 / kRate);
-      return Heard{piece->at, piece->at - after};
+      return piece->at;
     }
     return std::nullopt;
   }
