@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include "core/gbk.h"
 #include "speech/espeak/espeak_synth.h"
@@ -59,7 +60,15 @@ void EspeakSpeechEngine::open() {
 
   stopping_ = false;
   playedBy_ = {};
-  worker_ = std::thread([this] { run(); });
+  try {
+    worker_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to play on: the engine stays empty, like any failed open.
+    output_.reset();
+    names_.clear();
+    current_.reset();
+    return;
+  }
   open_ = true;
 }
 
