@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016  # check_soon takes expressions to evaluate later
 # The Windows build, cross-built with mingw-w64 and tested under Wine inside
 # the private test display: the core, speech and keypad tests as Windows
 # programs, then the real vantrel.exe driven by real clicks and key presses
@@ -104,6 +105,16 @@ snap=""
 probe() { snap=$("$wine_run" "$probe" 2>/dev/null); }
 field() {  # field KIND NAME COLUMN: a column of the last probe's row
   awk -F'\t' -v k="$1" -v n="$2" -v c="$3" '$1 == k && $2 == n { print $c; exit }' <<<"$snap"
+}
+check_soon() {  # check_soon NAME EXPECTED 'EXPRESSION': probes for up to 5 s until they agree
+  local deadline=$((SECONDS + 5)) actual
+  while :; do
+    probe
+    actual=$(eval "echo $3")
+    if [[ "$actual" == "$2" ]] || ((SECONDS >= deadline)); then break; fi
+    sleep 0.2
+  done
+  check "$1" "$2" "$actual"
 }
 text_of() { field control "$1" 7; }
 enabled_of() { field control "$1" 5; }
@@ -216,8 +227,7 @@ measure_menus || fail "menus open from the keyboard"
 
 # Clicks: 1 2 + 3 = gives 15, and 复制 puts it on the clipboard.
 for k in 数字1 数字2 加号 数字3 等号; do click "$k"; done
-probe
-check "clicks 1 2 + 3 =" "15|12|+" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+check_soon "clicks 1 2 + 3 =" "15|12|+" '"$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"'
 choose 1 0  # 编辑 / 复制
 check "复制 puts the entry on the clipboard" "15" "$(xclip -o -selection clipboard 2>/dev/null)"
 shot after-copy
@@ -229,23 +239,19 @@ click 加号
 printf '１２．５' | xclip -i -selection clipboard
 sleep 0.3
 choose 1 1  # 编辑 / 粘贴
-probe
-check "粘贴 shows the clipboard text" "１２．５" "$(text_of 编辑框1)"
+check_soon "粘贴 shows the clipboard text" "１２．５" '"$(text_of 编辑框1)"'
 click 等号
-probe
-check "3 + pasted １２．５ =" "15.5" "$(text_of 编辑框1)"
+check_soon "3 + pasted １２．５ =" "15.5" '"$(text_of 编辑框1)"'
 
 # Radix switching rewrites the entry and enables the letters.
 click 清空
 click 数字1
 click 数字5
 click 十六进制
-probe
-check "十六进制 rewrites 15" "F 1 0 1 0" "$(text_of 编辑框1) $(checked_of 十六进制) $(checked_of 十进制) $(enabled_of 字母A) $(enabled_of 小数点)"
+check_soon "十六进制 rewrites 15" "F 1 0 1 0" '"$(text_of 编辑框1) $(checked_of 十六进制) $(checked_of 十进制) $(enabled_of 字母A) $(enabled_of 小数点)"'
 shot hexadecimal
 click 十进制
-probe
-check "十进制 rewrites F" "15" "$(text_of 编辑框1)"
+check_soon "十进制 rewrites F" "15" '"$(text_of 编辑框1)"'
 
 # The keypad through GetAsyncKeyState: Wine sees keys while its desktop has
 # the X focus; Num Lock on, then each key pressed briefly. The keypad's
@@ -261,12 +267,10 @@ press() {
   sleep 0.5
 }
 for k in KP_End KP_Down KP_Add KP_Next KP_Enter; do press "$k"; done
-probe
-check "keypad 1 2 + 3 Enter" "15|12|+" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+check_soon "keypad 1 2 + 3 Enter" "15|12|+" '"$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"'
 press KP_Divide
 press BackSpace
-probe
-check "keypad / and Backspace" "÷|0" "$(text_of 编辑框4)|$(text_of 编辑框1)"
+check_soon "keypad / and Backspace" "÷|0" '"$(text_of 编辑框4)|$(text_of 编辑框1)"'
 xdotool key Num_Lock
 
 # The about box: task-modal, no owner, its own title.
@@ -281,8 +285,7 @@ if wait_for '^box' 5; then
   xdotool key Num_Lock
   press KP_Begin  # keypad 5
   xdotool key Num_Lock
-  probe
-  check "keypad acts while the about box is open" "5" "$(text_of 编辑框1)"
+  check_soon "keypad acts while the about box is open" "5" '"$(text_of 编辑框1)"'
   click_box_ok
   probe
   check "about box closed by OK" "no box, main enabled 1" "$(has '^box' && echo box || echo no box), main enabled $(field window VantrelMainWindow 7)"
@@ -328,8 +331,7 @@ if wait_for '^box' 5; then
   check "7 waits for the message" "0" "$(text_of 编辑框1)"
   shot speech-failed
   click_box_ok
-  probe
-  check "7 shows after the message" "7" "$(text_of 编辑框1)"
+  check_soon "7 shows after the message" "7" '"$(text_of 编辑框1)"'
 
 else
   fail "prompt with a voice that cannot speak shows the failure message"
