@@ -26,6 +26,9 @@ setup() {
     localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >/dev/null 2>&1 ||
     [[ -d "$LOCPATH/zh_CN.UTF-8" ]]
   "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+  # Debian's Wine does not find the fonts of its fonts-wine package by itself;
+  # Marlett among them draws the title bar buttons.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # Chinese captions need a font with the characters; Wine's own have none.
   local face
   for face in "SimSun" "NSimSun" "Microsoft YaHei" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" \
