@@ -52,7 +52,8 @@ if [[ ! -e "$gtest_prefix/lib/libgtest_main.a" ]]; then
   fi
 fi
 if cmake -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_UI=ON -DBUILD_TESTING=ON \
+  -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
   -DVANTREL_WINE_RUN="$root/$wine_run" >"$build.log" 2>&1 &&
   cmake --build "$build" -j2 >>"$build.log" 2>&1; then
   pass "cross build of vantrel.exe and its tests"

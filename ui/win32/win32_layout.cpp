@@ -103,6 +103,8 @@ HWND createControl(HWND parent, const layout::WindowLayout& window, const layout
   if (control == nullptr)
     return nullptr;
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.font(row.fontHeight)), FALSE);
+  if (row.kind == ControlKind::EditBox)
+    SendMessageA(control, EM_SETLIMITTEXT, 0, 0);  // no length limit
   if (row.kind == ControlKind::RadioButton && row.checked)
     SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
   for (std::string_view item : row.items) {
