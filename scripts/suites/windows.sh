@@ -162,10 +162,14 @@ measure_menus() {
   read -r l t r b < <(popup_rect)
   h_edit=$((b - t))
   xdotool key Right
-  sleep 0.5
-  probe
-  read -r l t r b < <(popup_rect)
-  h_help=$((b - t))
+  local deadline=$((SECONDS + 5))
+  h_help=$h_edit
+  while ((h_help == h_edit && SECONDS < deadline)); do
+    sleep 0.2
+    probe
+    read -r l t r b < <(popup_rect)
+    h_help=$((b - t))
+  done
   xdotool key Escape Escape
   # 编辑 has two items, 帮助 one: what they differ in is one item.
   item_height=$((h_edit - h_help))
