@@ -12,7 +12,7 @@ root=$PWD
 build=build/win32
 gtest_prefix=$root/build/win32-gtest/install
 artifacts=$root/artifacts/windows
-mkdir -p "$artifacts"
+mkdir -p "$artifacts" build
 wine_run=scripts/wine-run.sh
 export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
 
