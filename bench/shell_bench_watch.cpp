@@ -118,6 +118,11 @@ long cpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+// Windows of the watched program may be gone by the time they are looked at.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +137,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display\n");
     return 2;
   }
+  XSetErrorHandler(ignoreXErrors);
   const Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   XSync(d, False);

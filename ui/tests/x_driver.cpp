@@ -57,9 +57,19 @@ std::vector<std::pair<int, int>> runs(const std::vector<bool>& marks, int minGap
   return out;
 }
 
+// Windows come and go while the driver looks at them (a menu closes, a
+// message box is dismissed): a request about a window that is gone is no
+// error here. Xlib's default handler would end the test process, leaving the
+// program it started behind.
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
 
-XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {}
+XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
+  XSetErrorHandler(ignoreXErrors);
+}
 
 XDriver::~XDriver() {
   if (display_ != nullptr)
@@ -143,8 +153,9 @@ bool XDriver::waitUntilGone(Window w, std::chrono::milliseconds timeout) {
 }
 
 Rect XDriver::geometry(Window w) {
-  XWindowAttributes a;
-  XGetWindowAttributes(display_, w, &a);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display_, w, &a))
+    return {};
   int x = 0, y = 0;
   Window child = 0;
   XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
