@@ -164,10 +164,11 @@ class ShellE2eTest : public ::testing::Test {
     return text;
   }
 
-  void screenshot(const std::string& file) {
+  void screenshot(const std::string& file) { screenshot(main, file); }
+  void screenshot(Window w, const std::string& file) {
     std::filesystem::create_directories(kArtifacts);
     char id[32];
-    std::snprintf(id, sizeof id, "0x%lx", main);
+    std::snprintf(id, sizeof id, "0x%lx", w);
     run("import -window " + std::string(id) + " " + (kArtifacts / file).string());
   }
 
@@ -212,6 +213,7 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   ASSERT_FALSE(types.empty());
   EXPECT_EQ(types.front(), "_NET_WM_WINDOW_TYPE_UTILITY");
   EXPECT_EQ(x.geometry(*voice).width, 240);
+  screenshot(*voice, "voice_window.png");
 
   const testing::Rect v = x.geometry(*voice);
   x.moveTo(v.centreX(), v.centreY());
