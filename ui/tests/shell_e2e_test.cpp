@@ -200,8 +200,8 @@ TEST_F(ShellE2eTest, FullWidthPasteIsEvaluated) {
 }
 
 // Switching prompts on opens the voice window above the others and without a
-// taskbar entry; Escape leaves it open, its close button closes it, and the
-// main window takes clicks again.
+// taskbar entry; Escape leaves it open, the main window refuses clicks, and
+// its close button closes it.
 TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   choose(0, 1);  // 程序 > 语音提示 (标准型 is greyed but drawn)
   auto voice = x.waitForWindow(app->pid(), "选择语音库", 10s);
@@ -221,10 +221,11 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(x.findWindow(app->pid(), "选择语音库").has_value()) << "Escape closed it";
 
+  // The main window refuses clicks while the voice window is open.
+  click("数字7");
   x.requestClose(*voice);
   EXPECT_TRUE(x.waitUntilGone(*voice, 5s));
-  // Prompts are on now; speaking or its failure box must not block the end.
-  click("清空");
+  EXPECT_EQ(clipboardOnceItIs("0"), "0");
 }
 
 struct EndCase {
