@@ -1,11 +1,26 @@
 #include "ui/qt/display_check.h"
 
-#include <X11/Xlib.h>
-
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStringList>
 #include <cstdlib>
 #include <string_view>
 
+// Xlib after Qt: its macros (Bool, Status, None) break Qt's headers.
+#include <X11/Xlib.h>
+
 namespace vantrel {
+namespace {
+
+// Whether Qt could open a Wayland connection: its platform plugin is a
+// separate package (qt6-wayland), and without it Qt falls back to X11.
+bool waylandPluginInstalled() {
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                       QStringLiteral("/platforms"));
+  return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+}  // namespace
 
 std::string displayProblem() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -20,7 +35,8 @@ std::string displayProblem() {
     return {};
   }
   // Where Qt picks Wayland by itself, its own connection decides.
-  if (chosen.empty() && std::getenv("WAYLAND_DISPLAY") != nullptr)
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled())
     return {};
   if (name == nullptr || *name == '\0')
     return "no display: DISPLAY is not set, so the calculator window cannot be shown";

@@ -265,11 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST(ShellStartTest, WithoutADisplayOneLineOnStderrAndExitCode255) {
-  for (const char* display : {"-DISPLAY", "DISPLAY=:4711"}) {
-    SCOPED_TRACE(display);
+  // No X display; one that cannot be opened; a Wayland socket named where
+  // Qt has no Wayland plugin to use it.
+  const std::vector<std::vector<std::string>> environments = {
+      {"-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"},
+      {"DISPLAY=:4711", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"},
+      {"-DISPLAY", "WAYLAND_DISPLAY=wayland-4711", "-QT_QPA_PLATFORM"},
+  };
+  for (const auto& environment : environments) {
+    SCOPED_TRACE(environment[0] + " " + environment[1]);
     const std::string errors = (kArtifacts / "no_display_stderr.txt").string();
     std::filesystem::create_directories(kArtifacts);
-    Child app({VANTREL_BINARY}, {display, "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"}, errors);
+    Child app({VANTREL_BINARY}, environment, errors);
     const auto code = app.wait(20s);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 255);
