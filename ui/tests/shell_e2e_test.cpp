@@ -120,6 +120,8 @@ class ShellE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.connected()) << "no X display: run under scripts/with-test-env.sh";
+    // A fresh build has no artifacts folder yet, and the program's stderr goes there.
+    std::filesystem::create_directories(kArtifacts);
     app.emplace(std::vector<std::string>{VANTREL_BINARY}, std::vector<std::string>{},
                 (kArtifacts / "vantrel_stderr.txt").string());
     ASSERT_GT(app->pid(), 0);
