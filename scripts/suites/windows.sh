@@ -76,7 +76,7 @@ echo "== windows: Wine prefix $WINEPREFIX"
 echo "== windows: GoogleTest programs under Wine"
 for t in core/tests/vantrel_core_tests speech/tests/vantrel_speech_tests \
   speech/sapi/tests/vantrel_sapi_tests ui/keypad/tests/vantrel_keypad_tests \
-  ui/win32/layout_tests/vantrel_layout_tests ui/win32/tests/vantrel_win32_tests; do
+  ui/layout/tests/vantrel_layout_tests ui/win32/tests/vantrel_win32_tests; do
   [[ -e "$build/$t.exe" ]] || continue
   out=$("$wine_run" "$build/$t.exe" 2>&1)
   ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' <<<"$out")

@@ -59,9 +59,12 @@ class Child {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!stderrPath.empty())
-      posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Never the test's own output: a program that outlived a killed test
+    // would hold CTest's pipe open and keep the whole run waiting.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2,
+                                     stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
