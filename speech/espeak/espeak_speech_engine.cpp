@@ -33,21 +33,52 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
 }
 
 void EspeakSpeechEngine::open() {
-  if (open_)
+  if (waitUntilStarted())
     return;
+  // An earlier attempt that failed has left its worker to be joined.
+  if (worker_.joinable())
+    worker_.join();
+  output_ = std::make_unique<PulseOutput>();
+  {
+    std::lock_guard lock(queueLock_);
+    queue_.clear();
+    stopping_ = false;
+    phase_ = Phase::starting;
+  }
+  playedBy_ = {};
+  try {
+    worker_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to start on: the engine stays empty, like any failed open.
+    std::lock_guard lock(queueLock_);
+    phase_ = Phase::empty;
+    output_.reset();
+  }
+}
+
+bool EspeakSpeechEngine::waitUntilStarted() const {
+  std::unique_lock lock(queueLock_);
+  queueReady_.wait(lock, [&] { return phase_ != Phase::starting; });
+  return phase_ == Phase::open;
+}
+
+bool EspeakSpeechEngine::stopRequested() {
+  std::lock_guard lock(queueLock_);
+  return stopping_;
+}
+
+bool EspeakSpeechEngine::start() {
   Synthesizer* const synth = Synthesizer::instance();
-  if (synth == nullptr)
-    return;
-  auto output = std::make_unique<PulseOutput>();
-  if (!output->beginConnect(options_.server, synth->sampleRate()))
-    return;
+  if (synth == nullptr || stopRequested())
+    return false;
+  if (!output_->beginConnect(options_.server, synth->sampleRate()))
+    return false;
   // The voices are listed while the sound server answers.
   const std::vector<VoiceInfo>& voices = synth->voices();
-  if (!output->finishConnect(options_.connectTimeout))
-    return;
+  if (!output_->finishConnect(options_.connectTimeout))
+    return false;
 
   synth_ = synth;
-  output_ = std::move(output);
   names_.clear();
   for (const VoiceInfo& v : voices)
     names_.push_back(utf8ToGbk(v.name));
@@ -57,57 +88,50 @@ void EspeakSpeechEngine::open() {
   if (const auto index = chooseDefaultVoiceIndex(names_);
       index && synth_->loadVoice(voices[*index].identifier))
     current_ = index;
-
-  stopping_ = false;
-  playedBy_ = {};
-  try {
-    worker_ = std::thread([this] { run(); });
-  } catch (const std::system_error&) {
-    // No thread to play on: the engine stays empty, like any failed open.
-    output_.reset();
-    names_.clear();
-    current_.reset();
-    return;
-  }
-  open_ = true;
+  return true;
 }
 
 void EspeakSpeechEngine::close() {
-  if (!open_)
-    return;
   {
     std::lock_guard lock(queueLock_);
+    if (phase_ == Phase::empty)
+      return;
     stopping_ = true;
     queue_.clear();
   }
   queueReady_.notify_all();
+  // Refuses further audio and cuts short a connection still being made, so
+  // the worker is back at once; a synthesiser still starting up or listing
+  // its voices takes its few milliseconds.
   output_->interrupt();
   worker_.join();
+  // Only this thread is left to touch the engine.
   output_.reset();
+  synth_ = nullptr;
   names_.clear();
   current_.reset();
-  open_ = false;
+  std::lock_guard lock(queueLock_);
+  phase_ = Phase::empty;
 }
 
 bool EspeakSpeechEngine::speak(const Text& phrase) {
+  std::unique_lock lock(queueLock_);
+  queueReady_.wait(lock, [&] { return phase_ != Phase::starting; });
   // A server that went away refuses phrases, so the user hears of it.
-  if (!open_ || output_->broken())
+  if (phase_ != Phase::open || output_->broken())
     return false;
-  Queued item{gbkToUtf8(phrase), currentVoiceId()};
-  {
-    std::lock_guard lock(queueLock_);
-    queue_.push_back(std::move(item));
-  }
-  queueReady_.notify_one();
+  queue_.push_back({gbkToUtf8(phrase), currentVoiceId()});
+  lock.unlock();
+  queueReady_.notify_all();
   return true;
 }
 
 std::vector<Text> EspeakSpeechEngine::listVoices() {
-  return open_ ? names_ : std::vector<Text>{};
+  return waitUntilStarted() ? names_ : std::vector<Text>{};
 }
 
 bool EspeakSpeechEngine::selectVoice(const Text& name) {
-  if (!open_)
+  if (!waitUntilStarted())
     return false;
   for (size_t i = 0; i < names_.size(); ++i) {
     if (names_[i].empty() || names_[i] != name)
@@ -123,11 +147,11 @@ bool EspeakSpeechEngine::selectVoice(const Text& name) {
 }
 
 Text EspeakSpeechEngine::currentVoiceName() const {
-  return open_ && current_ ? names_[*current_] : Text();
+  return waitUntilStarted() && current_ ? names_[*current_] : Text();
 }
 
 std::string EspeakSpeechEngine::phonemes(const Text& phrase) const {
-  return open_ ? synth_->phonemes(currentVoiceId(), gbkToUtf8(phrase)) : std::string();
+  return waitUntilStarted() ? synth_->phonemes(currentVoiceId(), gbkToUtf8(phrase)) : std::string();
 }
 
 std::string EspeakSpeechEngine::currentVoiceId() const {
@@ -135,6 +159,14 @@ std::string EspeakSpeechEngine::currentVoiceId() const {
 }
 
 void EspeakSpeechEngine::run() {
+  const bool started = start();
+  {
+    std::lock_guard lock(queueLock_);
+    phase_ = started ? Phase::open : Phase::failed;
+  }
+  queueReady_.notify_all();
+  if (!started)
+    return;
   for (;;) {
     Queued next;
     {

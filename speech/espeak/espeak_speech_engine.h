@@ -4,7 +4,13 @@
 // worker thread of the engine's own plays it through the desktop's sound
 // server. speak() only queues the phrase; the queue has no bound and is
 // played in order. close() and reopen() stop the phrase playing and drop the
-// ones still queued.
+// ones still queued, without waiting for audio or for the server.
+//
+// open() only starts the worker, which then starts the synthesiser, lists the
+// voices and connects to the server, so the program's start-up does not wait
+// for them. Every operation that depends on how that ends waits for it first
+// (it is over long before a user can click anything); close() cuts a
+// connection attempt short.
 
 #include <chrono>
 #include <condition_variable>
@@ -40,7 +46,7 @@ class EspeakSpeechEngine final : public SpeechEngine {
 
   void open() override;
   void close() override;
-  bool isOpen() const override { return open_; }
+  bool isOpen() const override { return waitUntilStarted(); }
   bool speak(const Text& phrase) override;
   std::vector<Text> listVoices() override;
   bool selectVoice(const Text& name) override;
@@ -58,7 +64,18 @@ class EspeakSpeechEngine final : public SpeechEngine {
     std::string voice;  // identifier of the voice chosen when it was queued
   };
 
+  // How far the engine is: empty; the worker starting up; open; or the
+  // worker gave up starting (the engine counts as empty, but the worker
+  // still has to be joined).
+  enum class Phase { empty, starting, open, failed };
+
+  // Waits while the worker starts up; true when the engine is open.
+  bool waitUntilStarted() const;
   void run();
+  // The worker's start-up: synthesiser, voice list, server connection,
+  // default voice. False when any fails or close() came first.
+  bool start();
+  bool stopRequested();
   void play(const Queued& phrase);
   // Waits until what was handed to the server has all but kAhead left to
   // play; false when the engine closes meanwhile.
@@ -66,16 +83,22 @@ class EspeakSpeechEngine final : public SpeechEngine {
   std::string currentVoiceId() const;
 
   EngineOptions options_;
-  bool open_ = false;
+  // Written by the worker while starting, by the event thread otherwise;
+  // the event thread reads them only once the phase has left starting,
+  // which it learns under queueLock_.
   Synthesizer* synth_ = nullptr;
-  std::unique_ptr<PulseOutput> output_;
   std::vector<Text> names_;  // GBK, in the synthesiser's voice order
   std::optional<size_t> current_;
+  // Set while the engine is not empty, before the worker starts, so close()
+  // can interrupt it at any point.
+  std::unique_ptr<PulseOutput> output_;
 
-  std::mutex queueLock_;
-  std::condition_variable queueReady_;
+  mutable std::mutex queueLock_;
+  // Phrases queued, stopping_ set, or the start-up over.
+  mutable std::condition_variable queueReady_;
   std::deque<Queued> queue_;
-  bool stopping_ = false;  // guarded by queueLock_
+  Phase phase_ = Phase::empty;  // guarded by queueLock_
+  bool stopping_ = false;       // guarded by queueLock_
   std::thread worker_;
   // The worker's own: when the audio handed to the server so far will have
   // played, by the steady clock.

@@ -44,7 +44,12 @@ void PulseOutput::onStreamState(pa_stream* stream, void* self) {
 
 bool PulseOutput::beginConnect(const std::string& server, int sampleRate) {
   sampleRate_ = sampleRate;
-  loop_ = pa_threaded_mainloop_new();
+  {
+    std::lock_guard life(loopLife_);
+    if (interrupted_)
+      return false;
+    loop_ = pa_threaded_mainloop_new();
+  }
   if (loop_ == nullptr)
     return false;
   context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Vantrel");
@@ -85,7 +90,7 @@ bool PulseOutput::finishConnect(std::chrono::milliseconds timeout) {
         },
         &deadline);
     auto waitFor = [&](auto done) {
-      while (!done() && !broken_ && !deadline.passed)
+      while (!done() && !broken_ && !interrupted_ && !deadline.passed)
         pa_threaded_mainloop_wait(loop_);
       return done();
     };
@@ -142,9 +147,17 @@ void PulseOutput::startPlaying() {
 
 void PulseOutput::interrupt() {
   interrupted_ = true;
+  // Set before the loop's lock is taken, so a waiter either sees it before
+  // it waits or is woken by this signal.
+  std::lock_guard life(loopLife_);
+  if (loop_ != nullptr) {
+    LoopLock lock(loop_);
+    pa_threaded_mainloop_signal(loop_, 0);
+  }
 }
 
 void PulseOutput::disconnect() {
+  std::lock_guard life(loopLife_);
   if (loop_ == nullptr)
     return;
   {

@@ -2,12 +2,14 @@
 
 // One playback stream on the desktop's sound server (PulseAudio, or
 // PipeWire's pulse server), through libpulse's asynchronous API. Writes never
-// wait inside libpulse: a writer waits on the main loop for room, and
-// interrupt() wakes it at once, so closing never waits for audio to play.
+// wait inside libpulse, and interrupt() cuts a connection attempt short, so
+// closing never waits for audio to play nor for a server that is slow to
+// answer.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -26,10 +28,11 @@ class PulseOutput {
 
   // Starts connecting to the server (empty: libpulse's default, which honours
   // PULSE_SERVER) without waiting, so the caller can work meanwhile. False
-  // when even that fails.
+  // when even that fails, or after interrupt().
   bool beginConnect(const std::string& server, int sampleRate);
   // Waits until a mono 16-bit playback stream is ready on the default sink.
-  // False on failure or after timeout, with the connection already dropped.
+  // False on failure, after timeout or on interrupt(), with the connection
+  // already dropped.
   bool finishConnect(std::chrono::milliseconds timeout);
 
   // Hands all samples to the server at once, however much that is: the
@@ -41,7 +44,8 @@ class PulseOutput {
   // waits for before it starts a stream.
   void startPlaying();
 
-  // Refuses all further writes. Thread-safe.
+  // Refuses all further writes and ends a wait in finishConnect() at once.
+  // Thread-safe, at any time from construction on.
   void interrupt();
   // The server went away or the stream failed.
   bool broken() const { return broken_; }
@@ -54,6 +58,9 @@ class PulseOutput {
   static void onContextState(pa_context* context, void* self);
   static void onStreamState(pa_stream* stream, void* self);
 
+  // Held while the main loop is made or freed, so interrupt() from another
+  // thread finds it either whole or absent.
+  std::mutex loopLife_;
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
