@@ -31,6 +31,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The sound server a test started of its own, if any: a hung test takes it
+// down with it, rather than leave it running (or paused) for good.
+std::atomic<pid_t> gPrivateServer{-1};
+
 // Ends the test process when the guarded code hangs, so a hang is a failure
 // with a reason instead of a test that never finishes.
 class Watchdog {
@@ -40,6 +44,8 @@ class Watchdog {
           std::unique_lock lock(mutex_);
           if (!done_cv_.wait_for(lock, limit, [&] { return done_; })) {
             std::fprintf(stderr, "hung: %s\n", what);
+            if (const pid_t server = gPrivateServer; server > 0)
+              kill(server, SIGKILL);
             std::_Exit(3);
           }
         }) {}
@@ -198,24 +204,26 @@ struct NoSpeaker final : PromptSwitch {
 TEST(NoSoundServer, OpenLeavesTheEngineEmptyAndEveryPromptReportsOnce) {
   const ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/vantrel/native");
   EspeakSpeechEngine engine;
-  {
-    const Watchdog watchdog("open without a sound server");
-    engine.open();
-  }
-  EXPECT_FALSE(engine.isOpen());
-  EXPECT_TRUE(engine.listVoices().empty());
-
   NoSpeaker on;
   vantrel::testing::FakeLoop loop;
   PromptSpeaker speaker(on, engine, loop);
   const std::string_view prompts[] = {"7", phrases::kAdd, phrases::kDecToHex};
-  for (std::string_view p : prompts)
-    speaker.speakPrompt(Text(p));
+  {
+    // The first prompt comes at once, while the engine may still be finding
+    // out that there is no server.
+    const Watchdog watchdog("open without a sound server, then prompts");
+    engine.open();
+    for (std::string_view p : prompts)
+      speaker.speakPrompt(Text(p));
+  }
   ASSERT_EQ(loop.boxes.size(), 3u);
   for (const auto& [text, title] : loop.boxes) {
     EXPECT_EQ(text, phrases::kSpeechFailed);
     EXPECT_FALSE(title.has_value());
   }
+  EXPECT_FALSE(engine.isOpen());
+  EXPECT_TRUE(engine.listVoices().empty());
+  EXPECT_FALSE(engine.selectVoice("Chinese (Mandarin, latin as Pinyin)"));
 }
 
 TEST(NoSoundServer, ServerThatNeverAnswersTimesOut) {
@@ -236,8 +244,8 @@ TEST(NoSoundServer, ServerThatNeverAnswersTimesOut) {
   {
     const Watchdog watchdog("open with a server that never answers");
     engine.open();
+    EXPECT_FALSE(engine.isOpen());
   }
-  EXPECT_FALSE(engine.isOpen());
   EXPECT_FALSE(engine.speak("1"));
   close(fd);
   std::filesystem::remove_all(dir);
@@ -292,9 +300,11 @@ class PrivateServer {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0)
       pid_ = -1;
+    gPrivateServer = pid_;
     posix_spawn_file_actions_destroy(&actions);
     for (int i = 0; i < 200 && pid_ > 0 && !std::filesystem::exists(socket_); ++i)
       std::this_thread::sleep_for(25ms);
@@ -305,9 +315,14 @@ class PrivateServer {
     std::filesystem::remove_all(dir_, ignored);
   }
   bool running() const { return pid_ > 0 && std::filesystem::exists(socket_); }
+  // A paused server still takes connections but answers nothing until it
+  // is resumed.
+  void pause() { signal(SIGSTOP); }
+  void resume() { signal(SIGCONT); }
   std::string address() const { return "unix:" + socket_; }
   void stop() {
     if (pid_ > 0) {
+      gPrivateServer = -1;
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
       pid_ = -1;
@@ -315,6 +330,11 @@ class PrivateServer {
   }
 
  private:
+  void signal(int sig) {
+    if (pid_ > 0)
+      kill(pid_, sig);
+  }
+
   std::filesystem::path dir_;
   std::string socket_;
   pid_t pid_ = -1;
@@ -342,6 +362,57 @@ TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   const Watchdog watchdog("close after the sound server went away");
   engine.close();
   EXPECT_FALSE(engine.isOpen());
+}
+
+// open() returns before the sound server has answered; what needs the
+// outcome waits for it, and close() does not.
+TEST(SlowSoundServer, CloseCutsStartingUpShort) {
+  PrivateServer server;
+  if (!server.running())
+    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+  server.pause();
+  // Far longer than the watchdog: neither call may wait for the server.
+  EspeakSpeechEngine engine({.server = server.address(), .connectTimeout = 60s});
+  // At once, the worker is still starting the synthesiser; a while later it
+  // waits for the server's answer.
+  for (const auto delay : {0ms, 300ms}) {
+    {
+      const Watchdog watchdog("open and close while the server does not answer");
+      engine.open();
+      std::this_thread::sleep_for(delay);
+      engine.close();
+    }
+    EXPECT_FALSE(engine.isOpen()) << delay.count() << " ms";
+    EXPECT_FALSE(engine.speak("1")) << delay.count() << " ms";
+    EXPECT_TRUE(engine.listVoices().empty()) << delay.count() << " ms";
+  }
+
+  // Once the server answers again, a new attempt opens as usual.
+  server.resume();
+  engine.reopen();
+  EXPECT_TRUE(engine.isOpen());
+}
+
+TEST(SlowSoundServer, SpeakRightAfterOpenWaitsForTheAnswer) {
+  PrivateServer server;
+  if (!server.running())
+    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+  server.pause();
+  EspeakSpeechEngine engine({.server = server.address()});
+  engine.open();
+  std::thread answer([&] {
+    std::this_thread::sleep_for(300ms);
+    server.resume();
+  });
+  const Watchdog watchdog("speak while the server is slow to answer");
+  // The first prompt comes before the engine is ready: it is taken, not
+  // refused and not lost.
+  EXPECT_TRUE(engine.speak(Text(phrases::kAdd)));
+  answer.join();
+  EXPECT_TRUE(engine.isOpen());
+  EXPECT_EQ(engine.currentVoiceName(), "Chinese (Mandarin, latin as Pinyin)");
+  EXPECT_TRUE(engine.speak("1"));
+  engine.close();
 }
 
 // Runs body with the process's stderr descriptor going to a file; what
