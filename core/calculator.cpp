@@ -13,20 +13,6 @@ constexpr int kDigitPauseMs = 100;
 constexpr int kBackspaceWaitMs = 100;
 constexpr int kRefusalCaptionMs = 2000;
 
-Text radixText(Radix r) {
-  switch (r) {
-    case Radix::Binary:
-      return "2";
-    case Radix::Octal:
-      return "8";
-    case Radix::Decimal:
-      return "10";
-    case Radix::Hexadecimal:
-      return "16";
-  }
-  return "10";
-}
-
 struct OperatorRow {
   std::string_view symbol;
   int32_t index;
@@ -261,7 +247,7 @@ void Calculator::switchRadix(Radix target) {
     setOperand(state_.entry);
     if (textCompare(state_.entry, "0") != 0)
       setEntry(source.conversion.convert(state_.entry));
-    state_.radix = radixText(target);
+    state_.radix = Text(radixText(target));
     enableKeysFor(target);
     view_.setCaption(Text(phrases::kMainCaption));
     prompts_.speakPrompt(Text(source.conversion.phrase));

@@ -20,6 +20,20 @@ bool keyEnabledIn(Radix radix, Key key) {
   return true;
 }
 
+std::string_view radixText(Radix radix) {
+  switch (radix) {
+    case Radix::Binary:
+      return "2";
+    case Radix::Octal:
+      return "8";
+    case Radix::Decimal:
+      return "10";
+    case Radix::Hexadecimal:
+      return "16";
+  }
+  return "10";
+}
+
 std::optional<char> digitOfKey(Key key) {
   const auto k = static_cast<int>(key);
   if (k <= static_cast<int>(Key::Digit9))

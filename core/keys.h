@@ -55,6 +55,9 @@ bool keyEnabledIn(Radix radix, Key key);
 // nullopt for the other keys.
 std::optional<char> digitOfKey(Key key);
 
+// The radix field's text for a radix: "2", "8", "10" or "16".
+std::string_view radixText(Radix radix);
+
 enum class Operator : uint8_t { Add, Subtract, Multiply, Divide };
 
 }  // namespace vantrel

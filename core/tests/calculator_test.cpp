@@ -307,26 +307,12 @@ struct SwitchCase {
   std::string_view phrase;
 };
 
-Text radixField(Radix r) {
-  switch (r) {
-    case Radix::Binary:
-      return "2";
-    case Radix::Octal:
-      return "8";
-    case Radix::Decimal:
-      return "10";
-    case Radix::Hexadecimal:
-      return "16";
-  }
-  return "";
-}
-
 class SwitchRadix : public ::testing::TestWithParam<SwitchCase>, protected CalcFixture {};
 
 TEST_P(SwitchRadix, RewritesTheEntryKeepsTheOldTextAboveAndSpeaks) {
   const SwitchCase& c = GetParam();
   set([&](CalcState& s) {
-    s.radix = radixField(c.from);
+    s.radix = Text(radixText(c.from));
     s.checkedRadix = c.from;
     s.entry = c.entry;
     s.pendingOp = 2;
@@ -335,7 +321,7 @@ TEST_P(SwitchRadix, RewritesTheEntryKeepsTheOldTextAboveAndSpeaks) {
   calc.radioClicked(c.to);
   EXPECT_EQ(view.entry, c.converted);
   EXPECT_EQ(view.operand, c.entry);
-  EXPECT_EQ(state().radix, radixField(c.to));
+  EXPECT_EQ(state().radix, radixText(c.to));
   EXPECT_EQ(state().checkedRadix, c.to);
   EXPECT_EQ(state().pendingOp, 2);
   EXPECT_EQ(state().resultShown, "1");

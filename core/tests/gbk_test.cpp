@@ -58,7 +58,8 @@ TEST(GbkBoundary, BadBytesShowAsReplacementMarks) {
 TEST(GbkBoundary, CharactersWithoutAGbkFormBecomeQuestionMarks) {
   EXPECT_EQ(utf8ToGbk("１２．５"), "\xA3\xB1\xA3\xB2\xA3\xAE\xA3\xB5");
   EXPECT_EQ(utf8ToGbk("a😀b"), "a?b");
-  EXPECT_EQ(utf8ToGbk("x\xC3y"), "x?y");  // invalid UTF-8
+  EXPECT_EQ(utf8ToGbk("x\xC3y"), "x?y");            // invalid UTF-8
+  EXPECT_EQ(utf8ToGbk("x\xF5\x80\x80y"), "x???y");  // no sequence starts with 0xF5
   EXPECT_EQ(utf8ToGbk(std::string(100000, 'z')), std::string(100000, 'z'));
 }
 

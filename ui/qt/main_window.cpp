@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "core/phrases.h"
+#include "ui/app/menu_commands.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/voice_window.h"
@@ -139,33 +139,12 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::menuSelected(layout::MenuAction action) {
-  switch (action) {
-    case layout::MenuAction::TogglePrompts:
-      // Qt flips a checkable item before reporting it; selecting "语音提示"
-      // must leave the mark to togglePrompts.
-      promptsItem_->setChecked(!promptsItem_->isChecked());
-      togglePrompts(*this);
-      break;
-    case layout::MenuAction::Exit:
-      exitProgram_();
-      break;
-    case layout::MenuAction::Copy:
-      calculator_.copyEntry(clipboard_);
-      break;
-    case layout::MenuAction::Paste:
-      calculator_.pasteEntry(clipboard_);
-      break;
-    case layout::MenuAction::About:
-      showAbout();
-      break;
-    case layout::MenuAction::None:
-      break;
+  if (action == layout::MenuAction::TogglePrompts) {
+    // Qt flips a checkable item before reporting it; selecting "语音提示"
+    // must leave the mark to togglePrompts.
+    promptsItem_->setChecked(!promptsItem_->isChecked());
   }
-}
-
-void MainWindow::showAbout() {
-  (void)loop_.showMessageBox(Text(phrases::kAboutText), kInformationBox,
-                             Text(phrases::kAboutTitle));
+  runMenuAction(action, {*this, calculator_, clipboard_, loop_, exitProgram_});
 }
 
 void MainWindow::showEntry(const Text& entry) {

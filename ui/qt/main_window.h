@@ -59,7 +59,6 @@ class MainWindow final : public QMainWindow,
  private:
   void buildMenus();
   void menuSelected(layout::MenuAction action);
-  void showAbout();
 
   SpeechEngine& engine_;
   EventLoop& loop_;

@@ -1,6 +1,6 @@
 #include "ui/win32/main_window.h"
 
-#include "core/phrases.h"
+#include "ui/app/menu_commands.h"
 #include "ui/keypad/poll_keypad.h"
 #include "ui/win32/voice_window.h"
 
@@ -156,26 +156,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::command(int id) {
   if (const auto action = menuActions_.find(id); action != menuActions_.end()) {
-    switch (action->second) {
-      case layout::MenuAction::TogglePrompts:
-        togglePrompts(*this);
-        break;
-      case layout::MenuAction::Exit:
-        exitProgram_();
-        break;
-      case layout::MenuAction::Copy:
-        calc_.copyEntry(clipboard_);
-        break;
-      case layout::MenuAction::Paste:
-        calc_.pasteEntry(clipboard_);
-        break;
-      case layout::MenuAction::About:
-        (void)loop_.showMessageBox(Text(phrases::kAboutText), kInformationBox,
-                                   Text(phrases::kAboutTitle));
-        break;
-      case layout::MenuAction::None:
-        break;
-    }
+    runMenuAction(action->second, {*this, calc_, clipboard_, loop_, exitProgram_});
     return;
   }
   const auto row = byId_.find(id);
