@@ -163,18 +163,51 @@ int main(int argc, char** argv) {
   EspeakSpeechEngine engine;
   engine.open();
   const double firstOpen = msBetween(t0, Clock::now());
+  // isOpen() waits for the start-up on the engine's own thread.
   if (!engine.isOpen()) {
     std::fprintf(stderr, "the engine does not open here\n");
     return 1;
   }
-  std::printf("  %-44s %8.3f ms\n", "first open (synthesiser start, voice list)", firstOpen);
+  const double firstReady = msBetween(t0, Clock::now());
+  std::printf("  %-44s %8.3f ms\n", "first open() on the calling thread", firstOpen);
+  std::printf("  %-44s %8.3f ms\n", "first open until ready (synth, voices, server)", firstReady);
   Stats reopen;
+  Stats reopenReady;
   for (int i = 0; i < runs; ++i) {
     t0 = Clock::now();
     engine.reopen();
     reopen.add(msBetween(t0, Clock::now()));
+    engine.isOpen();
+    reopenReady.add(msBetween(t0, Clock::now()));
   }
-  reopen.print("reopen (stream, default voice)", "ms");
+  reopen.print("reopen() on the calling thread", "ms");
+  reopenReady.print("reopen until ready (stream, default voice)", "ms");
+
+  std::printf("\nclose() on the calling thread\n");
+  Stats closeIdle;
+  Stats closePlaying;
+  Stats closeStarting;
+  for (int i = 0; i < runs; ++i) {
+    t0 = Clock::now();
+    engine.close();
+    closeIdle.add(msBetween(t0, Clock::now()));
+    engine.open();
+    for (int k = 0; k < 20; ++k)
+      engine.speak(phrase);
+    std::this_thread::sleep_for(100ms);
+    t0 = Clock::now();
+    engine.close();
+    closePlaying.add(msBetween(t0, Clock::now()));
+    engine.open();
+    t0 = Clock::now();
+    engine.close();
+    closeStarting.add(msBetween(t0, Clock::now()));
+    engine.open();
+    engine.isOpen();
+  }
+  closeIdle.print("idle", "ms");
+  closePlaying.print("a phrase playing, 19 more queued", "ms");
+  closeStarting.print("right after open(), still starting", "ms");
 
   Synthesizer* synth = Synthesizer::instance();
   Stats makeAll;

@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${VANTREL_BENCH_BUILD:-build/speech-bench}
 if [[ -z "${VANTREL_TEST_SINK:-}" ]]; then
-  cmake --preset release -B "$build" -DVANTREL_BUILD_UI=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
+  # A build directory already configured (with the shell, say) is kept as it is.
+  [[ -f "$build/CMakeCache.txt" ]] ||
+    cmake --preset release -B "$build" -DVANTREL_BUILD_UI=OFF -DVANTREL_BUILD_BENCH=ON >/dev/null
   cmake --build "$build" -j2 --target vantrel_speech_bench >/dev/null
   exec scripts/with-test-env.sh "$0" "$@"
 fi
