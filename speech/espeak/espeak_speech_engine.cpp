@@ -36,8 +36,14 @@ void EspeakSpeechEngine::open() {
   if (waitUntilStarted())
     return;
   // An earlier attempt that failed has left its worker to be joined.
-  if (worker_.joinable())
-    worker_.join();
+  close();
+  // The synthesiser starts here, on the calling thread, in about a
+  // millisecond and once per process: espeak-ng sets the process's
+  // character-type locale as it starts, which must not change under the
+  // toolkit's feet while the event thread goes on making windows.
+  synth_ = Synthesizer::instance();
+  if (synth_ == nullptr)
+    return;
   output_ = std::make_unique<PulseOutput>();
   {
     std::lock_guard lock(queueLock_);
@@ -53,6 +59,7 @@ void EspeakSpeechEngine::open() {
     std::lock_guard lock(queueLock_);
     phase_ = Phase::empty;
     output_.reset();
+    synth_ = nullptr;
   }
 }
 
@@ -68,17 +75,13 @@ bool EspeakSpeechEngine::stopRequested() {
 }
 
 bool EspeakSpeechEngine::start() {
-  Synthesizer* const synth = Synthesizer::instance();
-  if (synth == nullptr || stopRequested())
-    return false;
-  if (!output_->beginConnect(options_.server, synth->sampleRate()))
+  if (stopRequested() || !output_->beginConnect(options_.server, synth_->sampleRate()))
     return false;
   // The voices are listed while the sound server answers.
-  const std::vector<VoiceInfo>& voices = synth->voices();
+  const std::vector<VoiceInfo>& voices = synth_->voices();
   if (!output_->finishConnect(options_.connectTimeout))
     return false;
 
-  synth_ = synth;
   names_.clear();
   for (const VoiceInfo& v : voices)
     names_.push_back(utf8ToGbk(v.name));

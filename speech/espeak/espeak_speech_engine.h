@@ -6,11 +6,11 @@
 // played in order. close() and reopen() stop the phrase playing and drop the
 // ones still queued, without waiting for audio or for the server.
 //
-// open() only starts the worker, which then starts the synthesiser, lists the
-// voices and connects to the server, so the program's start-up does not wait
-// for them. Every operation that depends on how that ends waits for it first
-// (it is over long before a user can click anything); close() cuts a
-// connection attempt short.
+// open() starts the synthesiser once per process (about a millisecond) and
+// the worker, which then lists the voices, connects to the server and loads
+// the default voice, so the program's start-up does not wait for them. Every operation that depends
+// on how that ends waits for it first (it is over long before a user can click anything); close()
+// cuts a connection attempt short.
 
 #include <chrono>
 #include <condition_variable>
@@ -72,8 +72,8 @@ class EspeakSpeechEngine final : public SpeechEngine {
   // Waits while the worker starts up; true when the engine is open.
   bool waitUntilStarted() const;
   void run();
-  // The worker's start-up: synthesiser, voice list, server connection,
-  // default voice. False when any fails or close() came first.
+  // The worker's start-up: voice list, server connection, default voice.
+  // False when any fails or close() came first.
   bool start();
   bool stopRequested();
   void play(const Queued& phrase);
@@ -83,10 +83,11 @@ class EspeakSpeechEngine final : public SpeechEngine {
   std::string currentVoiceId() const;
 
   EngineOptions options_;
+  // Set by open() before the worker starts, cleared by close() after it ends.
+  Synthesizer* synth_ = nullptr;
   // Written by the worker while starting, by the event thread otherwise;
   // the event thread reads them only once the phase has left starting,
   // which it learns under queueLock_.
-  Synthesizer* synth_ = nullptr;
   std::vector<Text> names_;  // GBK, in the synthesiser's voice order
   std::optional<size_t> current_;
   // Set while the engine is not empty, before the worker starts, so close()
