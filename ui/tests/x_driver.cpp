@@ -245,9 +245,10 @@ bool XDriver::chooseMenuItem(Window w, int menuBarHeight, size_t menu, size_t it
   const Rect g = geometry(w);
   click(g.x + entries[menu], g.y + menuBarHeight / 2);
 
-  // The menu is a new override-redirect window.
+  // The menu is a new override-redirect window. On a busy machine it can
+  // take a while to appear and longer to be painted, so both are waited for.
   std::optional<Window> popup;
-  for (int i = 0; i < 100 && !popup; ++i) {
+  for (int i = 0; i < 250 && !popup; ++i) {
     for (Window t : topLevels()) {
       XWindowAttributes a;
       if (std::find(before.begin(), before.end(), t) == before.end() &&
@@ -259,23 +260,27 @@ bool XDriver::chooseMenuItem(Window w, int menuBarHeight, size_t menu, size_t it
   }
   if (!popup)
     return false;
-  settle();
-  const Rect p = geometry(*popup);
-  XImage* image = XGetImage(display_, *popup, 0, 0, static_cast<unsigned>(p.width),
-                            static_cast<unsigned>(p.height), AllPlanes, ZPixmap);
-  if (image == nullptr)
-    return false;
-  const unsigned long background = commonest(image, 0, p.width, 0, p.height);
-  std::vector<bool> ink(static_cast<size_t>(p.height), false);
-  for (int y = 3; y < p.height - 3; ++y)
-    for (int x = 4; x < p.width - 4; ++x)
-      if (differs(XGetPixel(image, x, y), background))
-        ink[static_cast<size_t>(y)] = true;
-  XDestroyImage(image);
+  Rect p;
   std::vector<int> items;
-  for (auto [first, last] : runs(ink, 3)) {
-    if (last - first >= 4)  // a separator is a line or two
-      items.push_back((first + last) / 2);
+  for (int attempt = 0; attempt < 50 && item >= items.size(); ++attempt) {
+    settle();
+    p = geometry(*popup);
+    XImage* image = XGetImage(display_, *popup, 0, 0, static_cast<unsigned>(p.width),
+                              static_cast<unsigned>(p.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+      continue;
+    const unsigned long background = commonest(image, 0, p.width, 0, p.height);
+    std::vector<bool> ink(static_cast<size_t>(p.height), false);
+    for (int y = 3; y < p.height - 3; ++y)
+      for (int x = 4; x < p.width - 4; ++x)
+        if (differs(XGetPixel(image, x, y), background))
+          ink[static_cast<size_t>(y)] = true;
+    XDestroyImage(image);
+    items.clear();
+    for (auto [first, last] : runs(ink, 3)) {
+      if (last - first >= 4)  // a separator is a line or two
+        items.push_back((first + last) / 2);
+    }
   }
   if (item >= items.size())
     return false;
