@@ -19,10 +19,21 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-size_t skipSpace(std::string_view t, size_t i) {
+// Where both readers find their digits: after leading white space and an
+// optional "+" or "-".
+struct SignedStart {
+  size_t at;
+  bool negative;
+};
+
+SignedStart skipSpaceAndSign(std::string_view t) {
+  size_t i = 0;
   while (i < t.size() && isSpace(t[i]))
     ++i;
-  return i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+    negative = t[i++] == '-';
+  return {i, negative};
 }
 
 // The decimal digits of a finite, non-zero |x|, exactly, with the power of ten
@@ -128,11 +139,7 @@ Text foldFullWidth(std::string_view t) {
 double textToNumber(std::string_view raw) {
   const Text folded = foldFullWidth(raw);
   const std::string_view t = folded;
-  size_t i = skipSpace(t, 0);
-
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-    negative = t[i++] == '-';
+  auto [i, negative] = skipSpaceAndSign(t);
 
   // The significant digits, without leading zeros, and where the point falls.
   // Only the first few hundred digits can change the nearest real; the rest
@@ -210,10 +217,7 @@ double textToNumber(std::string_view raw) {
 int32_t textToInt(std::string_view raw) {
   const Text folded = foldFullWidth(raw);
   const std::string_view t = folded;
-  size_t i = skipSpace(t, 0);
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-    negative = t[i++] == '-';
+  auto [i, negative] = skipSpaceAndSign(t);
   uint32_t value = 0;
   for (; i < t.size() && isDigit(t[i]); ++i)
     value = value * 10u + static_cast<uint32_t>(t[i] - '0');

@@ -41,16 +41,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::create() {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &MainWindow::windowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+  if (!registerWindowClass(kClassName, &MainWindow::windowProc))
     return false;
 
   // The menu bar. No item has a shortcut or an access key.
@@ -84,8 +75,9 @@ bool MainWindow::create() {
   const layout::WindowLayout& l = mainLayout();
   const RECT r = centredWindowRect(l);
   editBackground_ = CreateSolidBrush(RGB(255, 255, 255));
-  window_ = CreateWindowExA(0, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
-                            l.outerWidth, l.outerHeight, nullptr, bar, instance, this);
+  window_ =
+      CreateWindowExA(0, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
+                      l.outerWidth, l.outerHeight, nullptr, bar, GetModuleHandleA(nullptr), this);
   if (window_ == nullptr) {
     DestroyMenu(bar);
     return false;

@@ -22,23 +22,15 @@ VoiceWindow::~VoiceWindow() {
 }
 
 bool VoiceWindow::runModal(HWND mainWindow) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &VoiceWindow::windowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+  if (!registerWindowClass(kClassName, &VoiceWindow::windowProc))
     return false;
 
   const layout::WindowLayout& l = layout::voiceWindowLayout();
   const RECT r = centredWindowRect(l);
   // No owner window: dialog mode disables the main window instead.
   window_ = CreateWindowExA(kExStyle, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
-                            l.outerWidth, l.outerHeight, nullptr, nullptr, instance, this);
+                            l.outerWidth, l.outerHeight, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
   if (window_ == nullptr)
     return false;
   for (const layout::Control& row : l.controls) {

@@ -37,6 +37,19 @@ Text gbkText(std::string_view utf8) {
   return utf8ToGbk(utf8);
 }
 
+bool registerWindowClass(const char* className, WNDPROC windowProc) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = windowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = className;
+  return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 RECT centredWindowRect(const layout::WindowLayout& window) {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - window.outerWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - window.outerHeight) / 2;

@@ -30,6 +30,11 @@ class FontSet {
 
 Text gbkText(std::string_view utf8);
 
+// Registers a window class of the program: its icon, the arrow cursor and
+// the button-face background. A class already registered (a second voice
+// window) is fine.
+bool registerWindowClass(const char* className, WNDPROC windowProc);
+
 // Outer rectangle of window, centred on the primary screen.
 RECT centredWindowRect(const layout::WindowLayout& window);
 

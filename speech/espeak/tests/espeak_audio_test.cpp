@@ -5,48 +5,29 @@
 
 #include <thread>
 
-#include "core/gbk.h"
 #include "core/phrases.h"
+#include "phrase_audio.h"
 #include "sink_recorder.h"
 #include "speech/espeak/espeak_speech_engine.h"
-#include "speech/espeak/espeak_synth.h"
 
 namespace vantrel::espeak {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::findSounds;
+using testing::kPhraseGap;
+using testing::kThreshold;
+using testing::referenceMs;
 using testing::SinkRecorder;
 using testing::Sound;
 
 constexpr int kRate = SinkRecorder::kRate;
-// Louder than this is sound; espeak-ng's speech peaks in the thousands.
-constexpr int kThreshold = 200;
-// Within a phrase the quiet between syllables stays under 70 ms; between
-// phrases there is the pause of a sentence's end, about 300 ms.
-constexpr size_t kPhraseGap = kRate * 150 / 1000;
 
 double ms(size_t samples) {
   return static_cast<double>(samples) * 1000.0 / kRate;
 }
 double ms(const Sound& s) {
   return ms(s.end - s.begin);
-}
-
-// How long the audible part of a phrase lasts when espeak-ng makes it in
-// the default voice, straight from the synthesiser.
-double referenceMs(std::string_view gbkPhrase) {
-  Synthesizer* synth = Synthesizer::instance();
-  std::vector<int16_t> audio;
-  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
-    audio.insert(audio.end(), s.begin(), s.end());
-    return true;
-  });
-  const auto sounds = findSounds(audio, kThreshold, audio.size());
-  if (sounds.empty())
-    return 0;
-  return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
-         synth->sampleRate();
 }
 
 class AudioTest : public ::testing::Test {

@@ -18,9 +18,9 @@
 
 #include "core/gbk.h"
 #include "core/phrases.h"
+#include "phrase_audio.h"
 #include "sink_recorder.h"
 #include "speech/espeak/espeak_speech_engine.h"
-#include "speech/espeak/espeak_synth.h"
 #include "ui/layout/layout_table.h"
 #include "x_driver.h"
 
@@ -29,24 +29,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::findSounds;
+using testing::kPhraseGap;
+using testing::kThreshold;
+using testing::referenceMs;
 using testing::SinkRecorder;
-
-constexpr int kThreshold = 200;
-constexpr size_t kPhraseGap = SinkRecorder::kRate * 150 / 1000;
-
-double referenceMs(std::string_view gbkPhrase) {
-  Synthesizer* synth = Synthesizer::instance();
-  std::vector<int16_t> audio;
-  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
-    audio.insert(audio.end(), s.begin(), s.end());
-    return true;
-  });
-  const auto sounds = findSounds(audio, kThreshold, audio.size());
-  if (sounds.empty())
-    return 0;
-  return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
-         synth->sampleRate();
-}
 
 class Program {
  public:

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the audio tests agree on: when a recorded sample counts as sound,
+// where one phrase ends and the next begins, and how long a phrase sounds
+// when espeak-ng makes it directly, to compare what the sink played with.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/gbk.h"
+#include "sink_recorder.h"
+#include "speech/espeak/espeak_synth.h"
+
+namespace vantrel::espeak::testing {
+
+// Louder than this is sound; espeak-ng's speech peaks in the thousands.
+inline constexpr int kThreshold = 200;
+// Within a phrase the quiet between syllables stays under 70 ms; between
+// phrases there is the pause of a sentence's end, about 300 ms.
+inline constexpr size_t kPhraseGap = SinkRecorder::kRate * 150 / 1000;
+
+// How long the audible part of a phrase lasts when espeak-ng makes it in
+// the default voice, straight from the synthesiser.
+inline double referenceMs(std::string_view gbkPhrase) {
+  Synthesizer* synth = Synthesizer::instance();
+  std::vector<int16_t> audio;
+  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
+    audio.insert(audio.end(), s.begin(), s.end());
+    return true;
+  });
+  const auto sounds = findSounds(audio, kThreshold, audio.size());
+  if (sounds.empty())
+    return 0;
+  return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
+         synth->sampleRate();
+}
+
+}  // namespace vantrel::espeak::testing
