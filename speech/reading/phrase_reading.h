@@ -1,0 +1,21 @@
+#pragma once
+
+// What a Chinese voice that cannot read numbers by itself is given to say for
+// each phrase of the calculator. The phrase itself never changes; only the
+// text handed to the voice does.
+
+#include <string>
+#include <string_view>
+
+#include "core/keys.h"
+#include "speech/reading/number_reading.h"
+
+namespace vantrel::reading {
+
+// utf8 is a phrase of the calculator, radix the one it is in. A digit or
+// letter key's phrase becomes the digit's word or the letter's name (in every
+// radix); "等于" followed by a number becomes "等于" and the number's words;
+// every other phrase, a result that is not a number included, stays as it is.
+std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& letters);
+
+}  // namespace vantrel::reading
