@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/keys.h"
 #include "core/text.h"
 
 namespace vantrel {
@@ -33,6 +34,10 @@ class SpeechEngine {
   virtual std::vector<Text> listVoices() = 0;
   // The first voice whose name equals name byte for byte speaks from now on.
   virtual bool selectVoice(const Text& name) = 0;
+  // The radix the calculator is in, told before each phrase: an engine that
+  // turns numbers into words itself reads a result's digits in it. Engines
+  // whose voices read numbers on their own ignore it.
+  virtual void setReadingRadix(Radix /*radix*/) {}
 };
 
 // The default voice among names in enumeration order: the first whose name,

@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "core/gbk.h"
+#include "speech/espeak/chinese_voices.h"
 #include "speech/espeak/espeak_synth.h"
 #include "speech/espeak/pulse_output.h"
+#include "speech/reading/phrase_reading.h"
 
 namespace vantrel::espeak {
 namespace {
@@ -123,7 +125,7 @@ bool EspeakSpeechEngine::speak(const Text& phrase) {
   // A server that went away refuses phrases, so the user hears of it.
   if (phase_ != Phase::open || output_->broken())
     return false;
-  queue_.push_back({gbkToUtf8(phrase), currentVoiceId()});
+  queue_.push_back({spokenText(phrase), currentVoiceId()});
   lock.unlock();
   queueReady_.notify_all();
   return true;
@@ -154,11 +156,18 @@ Text EspeakSpeechEngine::currentVoiceName() const {
 }
 
 std::string EspeakSpeechEngine::phonemes(const Text& phrase) const {
-  return waitUntilStarted() ? synth_->phonemes(currentVoiceId(), gbkToUtf8(phrase)) : std::string();
+  return waitUntilStarted() ? synth_->phonemes(currentVoiceId(), spokenText(phrase))
+                            : std::string();
 }
 
 std::string EspeakSpeechEngine::currentVoiceId() const {
   return current_ ? synth_->voices()[*current_].identifier : std::string();
+}
+
+std::string EspeakSpeechEngine::spokenText(const Text& phrase) const {
+  std::string utf8 = gbkToUtf8(phrase);
+  const reading::LetterNames* letters = chineseLetterNames(currentVoiceId());
+  return letters != nullptr ? reading::readPhrase(utf8, readingRadix_, *letters) : utf8;
 }
 
 void EspeakSpeechEngine::run() {

@@ -50,12 +50,13 @@ class EspeakSpeechEngine final : public SpeechEngine {
   bool speak(const Text& phrase) override;
   std::vector<Text> listVoices() override;
   bool selectVoice(const Text& name) override;
+  void setReadingRadix(Radix radix) override { readingRadix_ = radix; }
 
   // The name of the voice that speaks now; empty when the engine is empty or
   // espeak-ng's own default voice speaks.
   Text currentVoiceName() const;
-  // The phonemes the current voice makes of a GBK phrase, in espeak-ng's
-  // notation; empty when the engine is empty.
+  // The phonemes the current voice makes of a GBK phrase as speak() would
+  // say it, in espeak-ng's notation; empty when the engine is empty.
   std::string phonemes(const Text& phrase) const;
 
  private:
@@ -81,6 +82,10 @@ class EspeakSpeechEngine final : public SpeechEngine {
   // play; false when the engine closes meanwhile.
   bool waitForTurn();
   std::string currentVoiceId() const;
+  // The UTF-8 text the current voice is given for a GBK phrase: a Chinese
+  // voice gets numbers and letters in words (speech/reading), others the
+  // phrase as it is.
+  std::string spokenText(const Text& phrase) const;
 
   EngineOptions options_;
   // Set by open() before the worker starts, cleared by close() after it ends.
@@ -90,6 +95,8 @@ class EspeakSpeechEngine final : public SpeechEngine {
   // which it learns under queueLock_.
   std::vector<Text> names_;  // GBK, in the synthesiser's voice order
   std::optional<size_t> current_;
+  // The event thread's own.
+  Radix readingRadix_ = Radix::Decimal;
   // Set while the engine is not empty, before the worker starts, so close()
   // can interrupt it at any point.
   std::unique_ptr<PulseOutput> output_;

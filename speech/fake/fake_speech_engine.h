@@ -20,6 +20,7 @@ class FakeSpeechEngine final : public SpeechEngine {
 
   // What happened.
   std::vector<Text> spoken;        // accepted phrases, in order
+  std::vector<Radix> spokenIn;     // the reading radix each was accepted with
   std::vector<Text> refused;       // phrases refused
   std::vector<std::string> calls;  // "open", "close", "speak", "list", "select"
   std::optional<size_t> currentVoice;
@@ -45,8 +46,10 @@ class FakeSpeechEngine final : public SpeechEngine {
       return false;
     }
     spoken.push_back(phrase);
+    spokenIn.push_back(readingRadix_);
     return true;
   }
+  void setReadingRadix(Radix radix) override { readingRadix_ = radix; }
   std::vector<Text> listVoices() override {
     calls.push_back("list");
     return open_ ? voices_ : std::vector<Text>{};
@@ -67,6 +70,7 @@ class FakeSpeechEngine final : public SpeechEngine {
  private:
   std::vector<Text> voices_;
   bool open_ = false;
+  Radix readingRadix_ = Radix::Decimal;
 };
 
 }  // namespace vantrel

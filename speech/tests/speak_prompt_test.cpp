@@ -100,6 +100,29 @@ TEST_F(SpokenCalculator, RefusedRadixSwitchSpeaksNothing) {
   EXPECT_TRUE(engine.spoken.empty());
 }
 
+TEST_F(SpokenCalculator, EachPhraseGoesWithTheRadixItsResultIsWrittenIn) {
+  speaker.setRadixSource([this] { return calc.state().checkedRadix; });
+  engine.open();
+  promptSwitch.on = true;
+  calc.pressKey(Key::Digit7);
+  calc.radioClicked(Radix::Hexadecimal);
+  calc.pressKey(Key::Equals);
+  // A refused switch leaves decimal checked while the entry stays binary:
+  // equals then computes, and writes, in decimal.
+  CalcState binaryWithPoint;
+  binaryWithPoint.entry = "1.1";
+  binaryWithPoint.radix = "2";
+  binaryWithPoint.checkedRadix = Radix::Binary;
+  calc.setState(binaryWithPoint);
+  calc.radioClicked(Radix::Octal);
+  calc.pressKey(Key::Equals);
+  const Text equals(phrases::kEquals);
+  EXPECT_EQ(engine.spoken,
+            (std::vector<Text>{"7", Text(phrases::kDecToHex), equals + "7", equals + "1.1"}));
+  EXPECT_EQ(engine.spokenIn, (std::vector<Radix>{Radix::Decimal, Radix::Hexadecimal,
+                                                 Radix::Hexadecimal, Radix::Decimal}));
+}
+
 TEST(DefaultVoice, FirstNameWithChineseInAnyCaseOrZhongwen) {
   const Text zhongwen = "\xD6\xD0\xCE\xC4";  // 中文
   EXPECT_EQ(chooseDefaultVoiceIndex({"English", "Mandarin CHINESE", "Chinese 2"}), 1u);

@@ -34,6 +34,7 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
       exitProgram_(std::move(exitProgram)),
       speaker_(*this, engine, loop),
       calculator_(*this, loop, speaker_) {
+  speaker_.setRadixSource([this] { return calculator_.state().checkedRadix; });
   const layout::WindowLayout& window = layout::mainWindowLayout();
   setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon.png")));
   buildMenus();

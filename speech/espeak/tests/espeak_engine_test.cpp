@@ -174,6 +174,65 @@ TEST_F(OpenEngine, DefaultVoiceSpeaksThePromptsInMandarin) {
   }
 }
 
+// What espeak-ng makes of a UTF-8 text in the voice with this identifier.
+std::string phonemesOf(const char* voice, const char* utf8) {
+  return Synthesizer::instance()->phonemes(voice, utf8);
+}
+
+// Phonemes without tone numbers: what is left when only the tone differs.
+std::string toneless(std::string phonemes) {
+  std::erase_if(phonemes, [](char c) { return c >= '0' && c <= '9'; });
+  return phonemes;
+}
+
+TEST_F(OpenEngine, ChineseVoicesSayNumbersInWords) {
+  struct Case {
+    const char* voiceName;
+    const char* voice;
+    const char* phrase;  // UTF-8, as the calculator would have it
+    Radix radix;
+    const char* heard;  // what the voice must say
+  };
+  const Case cases[] = {
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于-333", Radix::Decimal,
+       "等于负三百三十三"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于3.5", Radix::Decimal,
+       "等于三点五"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于109", Radix::Decimal,
+       "等于一百零九"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于1.5e-005", Radix::Decimal,
+       "等于一点五乘以十的负五次方"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于11111111", Radix::Binary,
+       "等于一一一一一一一一"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于A1", Radix::Hexadecimal,
+       "等于A一"},
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "加", Radix::Hexadecimal,
+       "加"},
+      {"Chinese (Cantonese)", "sit/yue", "等于-333", Radix::Decimal, "等于负三百三十三"},
+      {"Chinese (Cantonese)", "sit/yue", "等于AB", Radix::Hexadecimal, "等于eh bee"},
+      // Any other voice is given the phrase as it is.
+      {"English (Great Britain)", "gmw/en", "等于-333", Radix::Decimal, "等于-333"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(engine_.selectVoice(c.voiceName)) << c.voiceName;
+    engine_.setReadingRadix(c.radix);
+    const std::string heard = phonemesOf(c.voice, c.heard);
+    EXPECT_EQ(engine_.phonemes(utf8ToGbk(c.phrase)), heard) << c.voice << ": " << c.phrase;
+  }
+}
+
+TEST_F(OpenEngine, NoLetterSoundsLikeADigit) {
+  for (const char* voice : {"Chinese (Mandarin, latin as Pinyin)", "Chinese (Cantonese)"}) {
+    ASSERT_TRUE(engine_.selectVoice(voice));
+    for (char letter = 'A'; letter <= 'F'; ++letter) {
+      const std::string said = toneless(engine_.phonemes(Text(1, letter)));
+      for (char digit = '0'; digit <= '9'; ++digit)
+        EXPECT_NE(said, toneless(engine_.phonemes(Text(1, digit))))
+            << voice << ": " << letter << " and " << digit;
+    }
+  }
+}
+
 TEST_F(OpenEngine, SelectedVoiceSpeaksUntilReopen) {
   ASSERT_TRUE(engine_.selectVoice("Chinese (Mandarin, latin as English)"));
   EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as English)");
