@@ -231,15 +231,22 @@ int main(int argc, char** argv) {
 
   std::printf("\nspeak() on the calling thread (phrases queue up behind each other)\n");
   Stats call;
+  Stats callResult;
+  // A result the Mandarin voice is given in words: 等于负一百二十三万四千五百六十七点八九.
+  const Text result = Text(vantrel::phrases::kEquals) + "-1234567.89";
   for (int round = 0; round < runs; ++round) {
     for (int i = 0; i < 50; ++i) {
       t0 = Clock::now();
       engine.speak(phrase);
       call.add(msBetween(t0, Clock::now()) * 1000.0);
+      t0 = Clock::now();
+      engine.speak(result);
+      callResult.add(msBetween(t0, Clock::now()) * 1000.0);
     }
     engine.reopen();  // drops the backlog
   }
   call.print("speak()", "us");
+  callResult.print("speak() of a result read out in words", "us");
 
   std::printf("\nRequest to first audible sample at the sink, \"%s\", warm sink\n", utf8.c_str());
   Stats ours;

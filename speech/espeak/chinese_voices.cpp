@@ -3,7 +3,7 @@
 namespace vantrel::espeak {
 namespace {
 
-// Both Mandarin voices say a lone Latin capital by its English-style name
+// The Mandarin voice says a lone Latin capital by its English-style name
 // (ei, bi, sei, di, ai-f), which no digit sounds like, except E: yì, which
 // differs from 一 (yī) by its tone alone. E is said as the pinyin letter e
 // instead, the 鹅 (é) of every pinyin chart.
@@ -24,7 +24,6 @@ struct ChineseVoice {
 };
 
 constexpr ChineseVoice kChineseVoices[] = {
-    {"sit/cmn", &kMandarin},
     {"sit/cmn-Latn-pinyin", &kMandarin},
     {"sit/yue", &kCantonese},
     {"sit/yue-Latn-jyutping", &kJyutping},

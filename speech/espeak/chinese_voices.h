@@ -4,9 +4,11 @@
 // the hexadecimal letters. espeak-ng's Mandarin and Cantonese voices read the
 // Chinese number words well but not digits: a minus sign and a decimal point
 // are silent, 109 comes out as "yi bai jiu", a digit after a letter is lost
-// ("A1" is one syllable) and binary digits become a decimal quantity. Hakka
-// is left out: it has no readings for Chinese characters at all, so number
-// words would only make it worse.
+// ("A1" is one syllable) and binary digits become a decimal quantity. Two
+// voices are left out, as number words would only make them worse: Hakka has
+// no readings for Chinese characters at all, and "Mandarin, latin as English"
+// (sit/cmn) says every Chinese character as its pinyin spelt out in English,
+// while it does say the digits themselves in Mandarin.
 
 #include <string_view>
 

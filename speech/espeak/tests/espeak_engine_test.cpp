@@ -211,6 +211,7 @@ TEST_F(OpenEngine, ChineseVoicesSayNumbersInWords) {
       {"Chinese (Cantonese)", "sit/yue", "等于-333", Radix::Decimal, "等于负三百三十三"},
       {"Chinese (Cantonese)", "sit/yue", "等于AB", Radix::Hexadecimal, "等于eh bee"},
       // Any other voice is given the phrase as it is.
+      {"Chinese (Mandarin, latin as English)", "sit/cmn", "等于-333", Radix::Decimal, "等于-333"},
       {"English (Great Britain)", "gmw/en", "等于-333", Radix::Decimal, "等于-333"},
   };
   for (const Case& c : cases) {

@@ -10,7 +10,9 @@
 
 #include "core/gbk.h"
 #include "sink_recorder.h"
+#include "speech/espeak/chinese_voices.h"
 #include "speech/espeak/espeak_synth.h"
+#include "speech/reading/phrase_reading.h"
 
 namespace vantrel::espeak::testing {
 
@@ -20,12 +22,16 @@ inline constexpr int kThreshold = 200;
 // phrases there is the pause of a sentence's end, about 300 ms.
 inline constexpr size_t kPhraseGap = SinkRecorder::kRate * 150 / 1000;
 
-// How long the audible part of a phrase lasts when espeak-ng makes it in
-// the default voice, straight from the synthesiser.
-inline double referenceMs(std::string_view gbkPhrase) {
+// How long the audible part of a phrase lasts when espeak-ng makes it in the
+// default voice, straight from the synthesiser, read as the engine reads it
+// to that voice in radix.
+inline double referenceMs(std::string_view gbkPhrase, Radix radix = Radix::Decimal) {
   Synthesizer* synth = Synthesizer::instance();
+  const char* const voice = "sit/cmn-Latn-pinyin";
+  const std::string heard =
+      reading::readPhrase(gbkToUtf8(gbkPhrase), radix, *chineseLetterNames(voice));
   std::vector<int16_t> audio;
-  synth->render("sit/cmn-Latn-pinyin", gbkToUtf8(gbkPhrase), [&](std::span<const int16_t> s) {
+  synth->render(voice, heard, [&](std::span<const int16_t> s) {
     audio.insert(audio.end(), s.begin(), s.end());
     return true;
   });

@@ -164,6 +164,37 @@ TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
   calc.quit();
 }
 
+TEST(SpeechThroughTheWindow, ABinaryResultIsHeardDigitByDigit) {
+  {
+    EspeakSpeechEngine probe;
+    probe.open();
+    if (!probe.isOpen())
+      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+  }
+  SinkRecorder recorder;
+  ASSERT_TRUE(recorder.start());
+  ASSERT_TRUE(recorder.waitUntilRunning());
+  PromptsOn calc;
+  ASSERT_NO_FATAL_FAILURE(calc.start());
+
+  const size_t mark = recorder.size();
+  ASSERT_NO_FATAL_FAILURE(calc.click("二进制"));
+  for (int i = 0; i < 4; ++i)
+    ASSERT_NO_FATAL_FAILURE(calc.click("数字1"));
+  ASSERT_NO_FATAL_FAILURE(calc.click("等号"));
+  ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 800ms, 30s)) << "nothing heard";
+  const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
+  // The switch, four digits and the result.
+  ASSERT_EQ(sounds.size(), 6u);
+  const double heard =
+      static_cast<double>(sounds.back().end - sounds.back().begin) * 1000.0 / SinkRecorder::kRate;
+  // 一一一一, not the decimal quantity 一千一百一十一.
+  const std::string result = std::string(phrases::kEquals) + "1111";
+  EXPECT_NEAR(heard, referenceMs(result, Radix::Binary), 60);
+  EXPECT_GT(referenceMs(result, Radix::Decimal) - referenceMs(result, Radix::Binary), 300);
+  calc.quit();
+}
+
 TEST(SpeechThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) {
   PromptsOn calc({"PULSE_SERVER=unix:/nonexistent/vantrel/native"});
   ASSERT_NO_FATAL_FAILURE(calc.start());
