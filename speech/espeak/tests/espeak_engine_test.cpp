@@ -185,51 +185,52 @@ std::string toneless(std::string phonemes) {
   return phonemes;
 }
 
+struct VoiceUnderTest {
+  const char* name;
+  const char* identifier;
+};
+constexpr VoiceUnderTest kPinyin = {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin"};
+constexpr VoiceUnderTest kCantonese = {"Chinese (Cantonese)", "sit/yue"};
+constexpr VoiceUnderTest kMandarinEnglish = {"Chinese (Mandarin, latin as English)", "sit/cmn"};
+constexpr VoiceUnderTest kEnglish = {"English (Great Britain)", "gmw/en"};
+
 TEST_F(OpenEngine, ChineseVoicesSayNumbersInWords) {
   struct Case {
-    const char* voiceName;
-    const char* voice;
+    VoiceUnderTest voice;
     const char* phrase;  // UTF-8, as the calculator would have it
     Radix radix;
     const char* heard;  // what the voice must say
   };
   const Case cases[] = {
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于-333", Radix::Decimal,
-       "等于负三百三十三"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于3.5", Radix::Decimal,
-       "等于三点五"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于109", Radix::Decimal,
-       "等于一百零九"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于1.5e-005", Radix::Decimal,
-       "等于一点五乘以十的负五次方"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于11111111", Radix::Binary,
-       "等于一一一一一一一一"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于A1", Radix::Hexadecimal,
-       "等于A一"},
-      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "加", Radix::Hexadecimal,
-       "加"},
-      {"Chinese (Cantonese)", "sit/yue", "等于-333", Radix::Decimal, "等于负三百三十三"},
-      {"Chinese (Cantonese)", "sit/yue", "等于AB", Radix::Hexadecimal, "等于eh bee"},
+      {kPinyin, "等于-333", Radix::Decimal, "等于负三百三十三"},
+      {kPinyin, "等于3.5", Radix::Decimal, "等于三点五"},
+      {kPinyin, "等于109", Radix::Decimal, "等于一百零九"},
+      {kPinyin, "等于1.5e-005", Radix::Decimal, "等于一点五乘以十的负五次方"},
+      {kPinyin, "等于11111111", Radix::Binary, "等于一一一一一一一一"},
+      {kPinyin, "等于A1", Radix::Hexadecimal, "等于A一"},
+      {kPinyin, "加", Radix::Hexadecimal, "加"},
+      {kCantonese, "等于-333", Radix::Decimal, "等于负三百三十三"},
+      {kCantonese, "等于AB", Radix::Hexadecimal, "等于eh bee"},
       // Any other voice is given the phrase as it is.
-      {"Chinese (Mandarin, latin as English)", "sit/cmn", "等于-333", Radix::Decimal, "等于-333"},
-      {"English (Great Britain)", "gmw/en", "等于-333", Radix::Decimal, "等于-333"},
+      {kMandarinEnglish, "等于-333", Radix::Decimal, "等于-333"},
+      {kEnglish, "等于-333", Radix::Decimal, "等于-333"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(engine_.selectVoice(c.voiceName)) << c.voiceName;
+    ASSERT_TRUE(engine_.selectVoice(c.voice.name)) << c.voice.name;
     engine_.setReadingRadix(c.radix);
-    const std::string heard = phonemesOf(c.voice, c.heard);
-    EXPECT_EQ(engine_.phonemes(utf8ToGbk(c.phrase)), heard) << c.voice << ": " << c.phrase;
+    EXPECT_EQ(engine_.phonemes(utf8ToGbk(c.phrase)), phonemesOf(c.voice.identifier, c.heard))
+        << c.voice.identifier << ": " << c.phrase;
   }
 }
 
 TEST_F(OpenEngine, NoLetterSoundsLikeADigit) {
-  for (const char* voice : {"Chinese (Mandarin, latin as Pinyin)", "Chinese (Cantonese)"}) {
-    ASSERT_TRUE(engine_.selectVoice(voice));
+  for (const VoiceUnderTest& voice : {kPinyin, kCantonese}) {
+    ASSERT_TRUE(engine_.selectVoice(voice.name));
     for (char letter = 'A'; letter <= 'F'; ++letter) {
       const std::string said = toneless(engine_.phonemes(Text(1, letter)));
       for (char digit = '0'; digit <= '9'; ++digit)
         EXPECT_NE(said, toneless(engine_.phonemes(Text(1, digit))))
-            << voice << ": " << letter << " and " << digit;
+            << voice.name << ": " << letter << " and " << digit;
     }
   }
 }

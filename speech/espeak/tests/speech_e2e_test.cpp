@@ -134,22 +134,30 @@ class PromptsOn {
   int menuBar_ = 0;
 };
 
-TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
-  {
-    EspeakSpeechEngine probe;
-    probe.open();
-    if (!probe.isOpen())
-      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+// The calculator with prompts on, heard at the test sink from before it
+// starts; skipped where the engine cannot open.
+class SpeechThroughTheWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    {
+      EspeakSpeechEngine probe;
+      probe.open();
+      if (!probe.isOpen())
+        GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
+    }
+    ASSERT_TRUE(recorder.start());
+    ASSERT_TRUE(recorder.waitUntilRunning());
+    ASSERT_NO_FATAL_FAILURE(calc.emplace().start());
   }
-  SinkRecorder recorder;
-  ASSERT_TRUE(recorder.start());
-  ASSERT_TRUE(recorder.waitUntilRunning());
-  PromptsOn calc;
-  ASSERT_NO_FATAL_FAILURE(calc.start());
 
+  SinkRecorder recorder;
+  std::optional<PromptsOn> calc;
+};
+
+TEST_F(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
   const size_t mark = recorder.size();
   for (const char* key : {"数字1", "加号", "数字2", "等号"})
-    ASSERT_NO_FATAL_FAILURE(calc.click(key));
+    ASSERT_NO_FATAL_FAILURE(calc->click(key));
   ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 800ms, 20s)) << "nothing heard";
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
 
@@ -161,27 +169,15 @@ TEST(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
         static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
     EXPECT_NEAR(heard, referenceMs(phrases[i]), 60) << "phrase " << i;
   }
-  calc.quit();
+  calc->quit();
 }
 
-TEST(SpeechThroughTheWindow, ABinaryResultIsHeardDigitByDigit) {
-  {
-    EspeakSpeechEngine probe;
-    probe.open();
-    if (!probe.isOpen())
-      GTEST_SKIP() << "the espeak-ng engine cannot open here (no sound server?)";
-  }
-  SinkRecorder recorder;
-  ASSERT_TRUE(recorder.start());
-  ASSERT_TRUE(recorder.waitUntilRunning());
-  PromptsOn calc;
-  ASSERT_NO_FATAL_FAILURE(calc.start());
-
+TEST_F(SpeechThroughTheWindow, ABinaryResultIsHeardDigitByDigit) {
   const size_t mark = recorder.size();
-  ASSERT_NO_FATAL_FAILURE(calc.click("二进制"));
+  ASSERT_NO_FATAL_FAILURE(calc->click("二进制"));
   for (int i = 0; i < 4; ++i)
-    ASSERT_NO_FATAL_FAILURE(calc.click("数字1"));
-  ASSERT_NO_FATAL_FAILURE(calc.click("等号"));
+    ASSERT_NO_FATAL_FAILURE(calc->click("数字1"));
+  ASSERT_NO_FATAL_FAILURE(calc->click("等号"));
   ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 800ms, 30s)) << "nothing heard";
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
   // The switch, four digits and the result.
@@ -192,10 +188,10 @@ TEST(SpeechThroughTheWindow, ABinaryResultIsHeardDigitByDigit) {
   const std::string result = std::string(phrases::kEquals) + "1111";
   EXPECT_NEAR(heard, referenceMs(result, Radix::Binary), 60);
   EXPECT_GT(referenceMs(result, Radix::Decimal) - referenceMs(result, Radix::Binary), 300);
-  calc.quit();
+  calc->quit();
 }
 
-TEST(SpeechThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) {
+TEST(FailureThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) {
   PromptsOn calc({"PULSE_SERVER=unix:/nonexistent/vantrel/native"});
   ASSERT_NO_FATAL_FAILURE(calc.start());
   const std::string title = gbkToUtf8(phrases::kDefaultBoxTitle);  // 信息：
