@@ -247,6 +247,26 @@ int main(int argc, char** argv) {
     timeToSound(rec, ours, [&] { engine.speak(phrase); });
   ours.print("EspeakSpeechEngine::speak", "ms");
 
+  // The digit keys pause 100 ms before they speak, so clicks 100 ms apart
+  // reach speak() 100 ms after each click. Measured from the last click to
+  // the last audible sample at the sink: how long a fast typist waits for the
+  // speech to catch up.
+  std::printf("\nTen digit keys clicked within a second (100 ms apart), \"1\" to \"0\"\n");
+  Stats burst;
+  for (int i = 0; i < runs; ++i) {
+    waitForQuiet(rec);
+    const size_t mark = rec.size();
+    const auto firstClick = Clock::now();
+    for (int k = 0; k < 10; ++k) {
+      std::this_thread::sleep_until(firstClick + (k + 1) * 100ms);
+      engine.speak(Text(1, "1234567890"[k]));
+    }
+    rec.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s);
+    const auto end = rec.lastSound(mark, kThreshold);
+    burst.add(end ? msBetween(firstClick + 900ms, *end) : -1);
+  }
+  burst.print("last click to the end of the speech", "ms");
+
   const std::string wav = "/tmp/vantrel-bench-" + std::to_string(getpid()) + ".wav";
   writeWav(wav, std::vector<int16_t>(audio.begin() + static_cast<ptrdiff_t>(lead), audio.end()),
            synth->sampleRate());

@@ -140,14 +140,19 @@ class SinkRecorder {
   std::optional<Clock::time_point> firstSound(size_t from, int threshold) const {
     std::lock_guard lock(mutex_);
     for (size_t i = from; i < samples_.size(); ++i) {
-      if (std::abs(samples_[i]) <= threshold)
-        continue;
-      const auto piece =
-          std::upper_bound(arrivals_.begin(), arrivals_.end(), i,
-                           [](size_t index, const Arrival& a) { return index < a.end; });
-      if (piece == arrivals_.end())
-        return std::nullopt;
-      return piece->at;
+      if (std::abs(samples_[i]) > threshold)
+        return arrivalOf(i);
+    }
+    return std::nullopt;
+  }
+
+  // Likewise for the last sample louder than threshold at or after `from`:
+  // when what was heard ended.
+  std::optional<Clock::time_point> lastSound(size_t from, int threshold) const {
+    std::lock_guard lock(mutex_);
+    for (size_t i = samples_.size(); i > from; --i) {
+      if (std::abs(samples_[i - 1]) > threshold)
+        return arrivalOf(i - 1);
     }
     return std::nullopt;
   }
@@ -167,6 +172,16 @@ class SinkRecorder {
     size_t end;  // one past the last sample of the piece
     Clock::time_point at;
   };
+
+  // When the piece holding sample i arrived; the caller holds mutex_.
+  std::optional<Clock::time_point> arrivalOf(size_t i) const {
+    const auto piece =
+        std::upper_bound(arrivals_.begin(), arrivals_.end(), i,
+                         [](size_t index, const Arrival& a) { return index < a.end; });
+    if (piece == arrivals_.end())
+      return std::nullopt;
+    return piece->at;
+  }
 
   void readFrom(int fd) {
     std::vector<char> buffer(4096);
