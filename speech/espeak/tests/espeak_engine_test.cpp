@@ -435,7 +435,9 @@ std::string stderrDuring(const std::function<void()>& body) {
   return text.str();
 }
 
-TEST(Quiet, NothingReachesStderr) {
+// espeak-ng says nothing on stderr, and this thread's own messages all get
+// there while the engine's thread makes speech.
+TEST(Quiet, NothingOfEspeakNgReachesStderrAndEverythingElseDoes) {
   struct Case {
     const char* what;
     const char* server;  // nullptr: the test's own
@@ -445,18 +447,25 @@ TEST(Quiet, NothingReachesStderr) {
   for (const Case& c : cases) {
     const ScopedEnv server("PULSE_SERVER",
                            c.server != nullptr ? c.server : std::getenv("PULSE_SERVER"));
-    const std::string said = stderrDuring([] {
+    std::string expected;
+    const std::string said = stderrDuring([&] {
       EspeakSpeechEngine engine;
       engine.open();
       // Every voice once, half-supported languages included.
       for (const Text& name : engine.listVoices())
         engine.selectVoice(name);
       engine.reopen();
-      engine.speak(Text(phrases::kEquals) + "12");
-      std::this_thread::sleep_for(300ms);
+      for (int i = 0; i < 10; ++i)
+        engine.speak(i % 2 == 0 ? Text(phrases::kEquals) + "12" : Text(phrases::kDecToHex));
+      for (int i = 0; i < 3000; ++i) {
+        const std::string line = std::to_string(i) + "\n";
+        std::fputs(line.c_str(), stderr);
+        expected += line;
+        std::this_thread::sleep_for(100us);
+      }
       engine.close();
     });
-    EXPECT_EQ(said, "") << c.what;
+    EXPECT_EQ(said, expected) << c.what;
   }
 }
 
