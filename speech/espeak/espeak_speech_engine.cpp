@@ -29,6 +29,11 @@ constexpr int kGapMs = 60;
 // never holds more than a phrase and this.
 constexpr auto kAhead = std::chrono::milliseconds(250);
 
+// The longest speak() waits to learn whether a sound server is back after
+// the one it spoke to went away. A local server accepts or refuses within
+// microseconds; this bounds a remote one.
+constexpr auto kServerQuestion = std::chrono::milliseconds(5);
+
 bool isSound(int16_t sample) {
   return std::abs(sample) > kSilence;
 }
@@ -127,13 +132,18 @@ void EspeakSpeechEngine::close() {
 }
 
 bool EspeakSpeechEngine::speak(const Text& phrase) {
-  std::unique_lock lock(queueLock_);
-  queueReady_.wait(lock, [&] { return phase_ != Phase::starting; });
-  // A server that went away refuses phrases, so the user hears of it.
-  if (phase_ != Phase::open || output_->broken())
+  if (!waitUntilStarted())
     return false;
-  queue_.push_back({gbkToUtf8(phrase), currentVoiceId()});
-  lock.unlock();
+  // The server went away. Desktops restart theirs, so each phrase asks once
+  // whether one takes connections again: if so the worker connects to it
+  // before it plays the phrase; if not the phrase is refused, so the user
+  // hears of it, and nothing more is tried for it.
+  if (output_->broken() && !PulseOutput::serverTakesConnections(options_.server, kServerQuestion))
+    return false;
+  {
+    std::lock_guard lock(queueLock_);
+    queue_.push_back({gbkToUtf8(phrase), currentVoiceId()});
+  }
   queueReady_.notify_all();
   return true;
 }
@@ -200,6 +210,13 @@ bool EspeakSpeechEngine::waitForTurn() {
 }
 
 void EspeakSpeechEngine::play(const Queued& phrase) {
+  if (output_->broken()) {
+    // One attempt for the phrase; when it fails the phrase is dropped.
+    if (!output_->reconnect(options_.server, options_.connectTimeout))
+      return;
+    // The new stream has nothing to play yet.
+    playedBy_ = {};
+  }
   if (!waitForTurn())
     return;
   const int rate = synth_->sampleRate();

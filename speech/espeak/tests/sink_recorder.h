@@ -62,14 +62,23 @@ class SinkRecorder {
   SinkRecorder& operator=(const SinkRecorder&) = delete;
   ~SinkRecorder() { stop(); }
 
-  // Starts recording mono 16-bit audio at kRate. False when parec cannot run.
-  bool start(const std::string& sink = testSink()) {
+  // Starts recording mono 16-bit audio at kRate, from the given server's sink
+  // (empty: the test server). False when parec cannot run.
+  bool start(const std::string& sink = testSink(), const std::string& server = {}) {
     int fds[2];
     if (pipe(fds) != 0)
       return false;
     const std::string device = "--device=" + sink + ".monitor";
-    const char* argv[] = {"parec",          device.c_str(), "--latency-msec=20", "--raw",
-                          "--format=s16le", "--rate=22050", "--channels=1",      nullptr};
+    const std::string serverArg = "--server=" + server;
+    const char* argv[] = {"parec",
+                          device.c_str(),
+                          "--latency-msec=20",
+                          "--raw",
+                          "--format=s16le",
+                          "--rate=22050",
+                          "--channels=1",
+                          server.empty() ? nullptr : serverArg.c_str(),
+                          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
