@@ -26,6 +26,7 @@
 #include "core/phrases.h"
 #include "speech/espeak/espeak_speech_engine.h"
 #include "speech/espeak/espeak_synth.h"
+#include "speech/espeak/tests/private_server.h"
 #include "speech/espeak/tests/sink_recorder.h"
 
 using namespace std::chrono_literals;
@@ -33,6 +34,7 @@ using vantrel::Text;
 using vantrel::espeak::EspeakSpeechEngine;
 using vantrel::espeak::Synthesizer;
 using vantrel::espeak::testing::Clock;
+using vantrel::espeak::testing::PrivateServer;
 using vantrel::espeak::testing::SinkRecorder;
 
 namespace {
@@ -288,6 +290,53 @@ int main(int argc, char** argv) {
     }
   }
   spd.print("spd-say (Speech Dispatcher running)", "ms");
+  // The digit keys pause 100 ms before they speak, so clicks 100 ms apart
+  // reach speak() 100 ms after each click. Measured from the last click to
+  // the last audible sample at the sink: how long a fast typist waits for the
+  // speech to catch up.
+  std::printf("\nTen digit keys clicked within a second (100 ms apart), \"1\" to \"0\"\n");
+  Stats burst;
+  for (int i = 0; i < runs; ++i) {
+    waitForQuiet(rec);
+    const size_t mark = rec.size();
+    const auto firstClick = Clock::now();
+    for (int k = 0; k < 10; ++k) {
+      std::this_thread::sleep_until(firstClick + (k + 1) * 100ms);
+      engine.speak(Text(1, "1234567890"[k]));
+    }
+    rec.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s);
+    const auto end = rec.lastSound(mark, kThreshold);
+    burst.add(end ? msBetween(firstClick + 900ms, *end) : -1);
+  }
+  burst.print("last click to the end of the speech", "ms");
+
+  // After the sound server went away, speak() asks whether one takes
+  // connections again; the event thread waits that long.
+  std::printf("\nspeak() on the calling thread once the sound server went away\n");
+  Stats away;
+  Stats back;
+  {
+    PrivateServer server;
+    EspeakSpeechEngine restarted({.server = server.address()});
+    for (int i = 0; i < runs && server.running(); ++i) {
+      restarted.reopen();
+      if (!restarted.isOpen())
+        break;
+      server.stop();
+      std::this_thread::sleep_for(200ms);
+      t0 = Clock::now();
+      const bool refused = !restarted.speak(phrase);
+      away.add(refused ? msBetween(t0, Clock::now()) * 1000.0 : -1);
+      server.start();
+      t0 = Clock::now();
+      const bool taken = restarted.speak(phrase);
+      back.add(taken ? msBetween(t0, Clock::now()) * 1000.0 : -1);
+      std::this_thread::sleep_for(300ms);
+    }
+  }
+  away.print("still away: refused", "us");
+  back.print("back at the same address: taken", "us");
+
   // On a real sound card the sink's own latency comes on top of the figures
   // above; with the engine's stream open the server runs the sink at this.
   if (FILE* p = popen("pactl list sinks 2>/dev/null | grep -o 'configured [0-9]*'", "r")) {

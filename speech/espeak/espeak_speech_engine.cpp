@@ -13,18 +13,32 @@
 namespace vantrel::espeak {
 namespace {
 
-// espeak-ng starts most phrases with about 40 ms of silence. Samples quieter
-// than this before the first sound are dropped, keeping a few milliseconds
-// in front of it so the sound's onset is not cut.
+// espeak-ng starts most phrases with about 40 ms of silence and ends each
+// with the 300 ms pause of a sentence's end. Samples this quiet or quieter
+// count as silence: before the first sound they are dropped, keeping a few
+// milliseconds in front of it so its onset is not cut; after the last sound
+// they become a gap of kGapMs, long enough to hear phrases apart and short
+// enough that speech keeps up with fast typing. Quiet within a phrase (up to
+// about 40 ms between syllables) is played as it is.
 constexpr int kSilence = 64;
 constexpr int kLeadInMs = 2;
+constexpr int kGapMs = 60;
 
 // A phrase goes to the server while the one before still has this much to
-// play. It ends with a pause of about 300 ms, so the next phrase is in place
-// before that pause is over, and a worker held up for less than this on a
-// busy machine never makes the pause longer. Beyond it nothing is handed
-// over, so the server never holds more than a phrase and this.
+// play, so the next phrase is in place before the one playing and its gap
+// are over, and a worker held up for less than this on a busy machine never
+// makes the gap longer. Beyond it nothing is handed over, so the server
+// never holds more than a phrase and this.
 constexpr auto kAhead = std::chrono::milliseconds(250);
+
+// The longest speak() waits to learn whether a sound server is back after
+// the one it spoke to went away. A local server accepts or refuses within
+// microseconds; this bounds a remote one.
+constexpr auto kServerQuestion = std::chrono::milliseconds(5);
+
+bool isSound(int16_t sample) {
+  return std::abs(sample) > kSilence;
+}
 
 }  // namespace
 
@@ -120,13 +134,18 @@ void EspeakSpeechEngine::close() {
 }
 
 bool EspeakSpeechEngine::speak(const Text& phrase) {
-  std::unique_lock lock(queueLock_);
-  queueReady_.wait(lock, [&] { return phase_ != Phase::starting; });
-  // A server that went away refuses phrases, so the user hears of it.
-  if (phase_ != Phase::open || output_->broken())
+  if (!waitUntilStarted())
     return false;
-  queue_.push_back({spokenText(phrase), currentVoiceId()});
-  lock.unlock();
+  // The server went away. Desktops restart theirs, so each phrase asks once
+  // whether one takes connections again: if so the worker connects to it
+  // before it plays the phrase; if not the phrase is refused, so the user
+  // hears of it, and nothing more is tried for it.
+  if (output_->broken() && !PulseOutput::serverTakesConnections(options_.server, kServerQuestion))
+    return false;
+  {
+    std::lock_guard lock(queueLock_);
+    queue_.push_back({spokenText(phrase), currentVoiceId()});
+  }
   queueReady_.notify_all();
   return true;
 }
@@ -200,28 +219,25 @@ bool EspeakSpeechEngine::waitForTurn() {
 }
 
 void EspeakSpeechEngine::play(const Queued& phrase) {
+  if (output_->broken()) {
+    // One attempt for the phrase; when it fails the phrase is dropped.
+    if (!output_->reconnect(options_.server, options_.connectTimeout))
+      return;
+    // The new stream has nothing to play yet.
+    playedBy_ = {};
+  }
   if (!waitForTurn())
     return;
   const int rate = synth_->sampleRate();
   const size_t leadIn = static_cast<size_t>(rate * kLeadInMs / 1000);
   bool sounding = false;
   size_t written = 0;
-  // Each piece goes to the server as soon as espeak-ng makes it, whatever
-  // the phrase's length: the first one is playing while the rest is still
-  // being made, and a busy machine can delay a phrase but never open a hole
-  // in one.
-  const Synthesizer::AudioSink sink = [&](std::span<const int16_t> samples) {
-    if (!sounding) {
-      size_t first = 0;
-      while (first < samples.size() && std::abs(samples[first]) <= kSilence)
-        ++first;
-      if (first == samples.size())
-        return !output_->stopped();
-      sounding = true;
-      samples = samples.subspan(first > leadIn ? first - leadIn : 0);
-      // Nothing still playing: this phrase starts now.
-      playedBy_ = std::max(playedBy_, std::chrono::steady_clock::now());
-    }
+  // Silence since the last sound, held back until more sound shows that it
+  // lies within the phrase rather than at its end.
+  std::vector<int16_t> quiet;
+  auto send = [&](std::span<const int16_t> samples) {
+    if (samples.empty())
+      return true;
     if (!output_->write(samples))
       return false;
     if (written == 0) {
@@ -232,7 +248,37 @@ void EspeakSpeechEngine::play(const Queued& phrase) {
     written += samples.size();
     return true;
   };
+  // Each piece goes to the server as soon as espeak-ng makes it, whatever
+  // the phrase's length: the first one is playing while the rest is still
+  // being made, and a busy machine can delay a phrase but never open a hole
+  // in one.
+  const Synthesizer::AudioSink sink = [&](std::span<const int16_t> samples) {
+    if (!sounding) {
+      const auto first = std::find_if(samples.begin(), samples.end(), isSound);
+      if (first == samples.end())
+        return !output_->stopped();
+      sounding = true;
+      const auto skip = static_cast<size_t>(first - samples.begin());
+      samples = samples.subspan(skip > leadIn ? skip - leadIn : 0);
+      // Nothing still playing: this phrase starts now.
+      playedBy_ = std::max(playedBy_, std::chrono::steady_clock::now());
+    }
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), isSound);
+    if (last == samples.rend()) {
+      quiet.insert(quiet.end(), samples.begin(), samples.end());
+      return !output_->stopped();
+    }
+    const auto through = static_cast<size_t>(samples.rend() - last);
+    if (!send(quiet) || !send(samples.first(through)))
+      return false;
+    quiet.assign(samples.begin() + static_cast<ptrdiff_t>(through), samples.end());
+    return true;
+  };
   synth_->render(phrase.voice, phrase.utf8, sink);
+  if (sounding) {
+    quiet.resize(static_cast<size_t>(rate * kGapMs / 1000), 0);
+    send(quiet);
+  }
   output_->startPlaying();
   playedBy_ += std::chrono::microseconds(static_cast<int64_t>(written) * 1'000'000 / rate);
 }

@@ -11,6 +11,12 @@
 // the default voice, so the program's start-up does not wait for them. Every operation that depends
 // on how that ends waits for it first (it is over long before a user can click anything); close()
 // cuts a connection attempt short.
+//
+// When the server goes away after the engine has opened (desktops restart
+// theirs), each later phrase asks, within a few milliseconds, whether a
+// server takes connections again: if one does the phrase is taken and the
+// worker connects to it before playing, otherwise speak() refuses the
+// phrase. A server that stays away costs one such question per phrase.
 
 #include <chrono>
 #include <condition_variable>

@@ -1,10 +1,12 @@
 #include "speech/espeak/espeak_synth.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+
+#include "speech/espeak/quiet_call.h"
 
 namespace vantrel::espeak {
 namespace {
@@ -20,28 +22,14 @@ int deliverAudio(short* samples, int count, espeak_EVENT*) {
   return (*gSink)(std::span<const int16_t>(samples, static_cast<size_t>(count))) ? 0 : 1;
 }
 
-// espeak-ng reports to the stderr stream on its own, for instance "Full
-// dictionary is not installed" for half-supported languages, which the user
-// cannot act on. While espeak-ng runs, its stderr stream is a null sink; only
-// espeak-ng writes to it then (our lock), and the descriptor itself is left
-// alone, so a crash report still reaches the terminal.
-class QuietStderr {
- public:
-  QuietStderr() {
-    if (null() != nullptr)
-      stderr = null();
-  }
-  ~QuietStderr() { stderr = saved_; }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  static FILE* null() {
-    static FILE* const sink = std::fopen("/dev/null", "w");
-    return sink;
-  }
-  FILE* saved_ = stderr;
-};
+// espeak-ng prints to stderr on its own when it reads its voice files: a
+// voice file it cannot make sense of, a dictionary missing, or "Full
+// dictionary is not installed for 'be'" for a language whose dictionary is
+// only partly installed, which the user cannot act on. So the voice list and
+// every voice load run through callWithoutStderr(). Nothing else prints with
+// the data installed: start-up reports through its result, and synthesis
+// loads no voice file (a switch into another language mid-phrase loads that
+// language's dictionary, which prints only when the dictionary is missing).
 
 // Audio comes back in pieces of this many milliseconds: small enough that the
 // first piece reaches the sound server before the rest of a phrase is made.
@@ -67,12 +55,18 @@ Synthesizer* Synthesizer::instance() {
   std::lock_guard lock(startLock);
   if (started != nullptr)
     return started;
-  const QuietStderr quiet;
 
-  // DONT_EXIT: a missing data directory must come back as an error, not end
-  // the process. Synchronous mode: no audio device of espeak-ng's own.
-  const int rate =
-      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kChunkMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+  // espeak-ng's own API: a missing data directory comes back as a status,
+  // where espeak_Initialize would print it. Synchronous mode: no audio
+  // device of espeak-ng's own.
+  espeak_ng_InitializePath(nullptr);
+  espeak_ng_ERROR_CONTEXT context = nullptr;
+  const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+  espeak_ng_ClearErrorContext(&context);
+  if (status != ENS_OK ||
+      espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kChunkMs, nullptr) != ENS_OK)
+    return nullptr;
+  const int rate = espeak_ng_GetSampleRate();
   if (rate <= 0)
     return nullptr;
   espeak_SetSynthCallback(deliverAudio);
@@ -87,14 +81,15 @@ Synthesizer* Synthesizer::instance() {
 const std::vector<VoiceInfo>& Synthesizer::voices() {
   std::call_once(listed_, [this] {
     std::lock_guard lock(mutex_);
-    const QuietStderr quiet;
-    if (const espeak_VOICE** list = espeak_ListVoices(nullptr); list != nullptr) {
-      for (; *list != nullptr; ++list) {
-        const espeak_VOICE* v = *list;
-        voices_.push_back(
-            {v->name != nullptr ? v->name : "", v->identifier != nullptr ? v->identifier : ""});
+    callWithoutStderr([this] {
+      if (const espeak_VOICE** list = espeak_ListVoices(nullptr); list != nullptr) {
+        for (; *list != nullptr; ++list) {
+          const espeak_VOICE* v = *list;
+          voices_.push_back(
+              {v->name != nullptr ? v->name : "", v->identifier != nullptr ? v->identifier : ""});
+        }
       }
-    }
+    });
     putMandarinPinyinFirst(voices_);
   });
   return voices_;
@@ -103,11 +98,10 @@ const std::vector<VoiceInfo>& Synthesizer::voices() {
 bool Synthesizer::loadVoiceLocked(const std::string& identifier) {
   if (loadedValid_ && loaded_ == identifier)
     return true;
-  const QuietStderr quiet;
   // Identifiers are unique file names, so espeak-ng's loose name matching
   // cannot land on another voice; "en" is its built-in default.
   const char* name = identifier.empty() ? "en" : identifier.c_str();
-  loadedValid_ = espeak_SetVoiceByName(name) == EE_OK;
+  callWithoutStderr([&] { loadedValid_ = espeak_SetVoiceByName(name) == EE_OK; });
   loaded_ = identifier;
   return loadedValid_;
 }
@@ -122,7 +116,6 @@ bool Synthesizer::render(const std::string& voice, std::string_view utf8, const 
   if (!loadVoiceLocked(voice))
     return false;
   const std::string text(utf8);
-  const QuietStderr quiet;
   gSink = &sink;
   const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
                                            espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
@@ -135,7 +128,6 @@ std::string Synthesizer::phonemes(const std::string& voice, std::string_view utf
   if (!loadVoiceLocked(voice))
     return {};
   const std::string text(utf8);
-  const QuietStderr quiet;
   const void* cursor = text.c_str();
   std::string out;
   // One clause per call; the cursor becomes null after the last.

@@ -145,6 +145,50 @@ void PulseOutput::startPlaying() {
     pa_operation_unref(op);
 }
 
+bool PulseOutput::reconnect(const std::string& server, std::chrono::milliseconds timeout) {
+  disconnect();
+  broken_ = false;
+  if (beginConnect(server, sampleRate_) && finishConnect(timeout))
+    return true;
+  broken_ = true;
+  return false;
+}
+
+bool PulseOutput::serverTakesConnections(const std::string& server,
+                                         std::chrono::microseconds wait) {
+  // A main loop run on this thread, for this one question: no thread of
+  // libpulse's own to start and stop.
+  pa_mainloop* loop = pa_mainloop_new();
+  if (loop == nullptr)
+    return false;
+  bool taken = false;
+  if (pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Vantrel");
+      context != nullptr) {
+    if (pa_context_connect(context, server.empty() ? nullptr : server.c_str(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0) {
+      const auto deadline = std::chrono::steady_clock::now() + wait;
+      for (;;) {
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_AUTHORIZING || state == PA_CONTEXT_SETTING_NAME ||
+            state == PA_CONTEXT_READY) {
+          taken = true;
+          break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!PA_CONTEXT_IS_GOOD(state) || left.count() <= 0 ||
+            pa_mainloop_prepare(loop, static_cast<int>(left.count())) < 0 ||
+            pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+          break;
+      }
+      pa_context_disconnect(context);
+    }
+    pa_context_unref(context);
+  }
+  pa_mainloop_free(loop);
+  return taken;
+}
+
 void PulseOutput::interrupt() {
   interrupted_ = true;
   // Set before the loop's lock is taken, so a waiter either sees it before

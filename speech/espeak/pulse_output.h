@@ -44,10 +44,21 @@ class PulseOutput {
   // waits for before it starts a stream.
   void startPlaying();
 
+  // After broken(): drops what is left of the old connection and connects
+  // again as beginConnect() and finishConnect() do, to the same server at the
+  // same sample rate. False, and broken() again, when that fails.
+  bool reconnect(const std::string& server, std::chrono::milliseconds timeout);
+
+  // Whether a sound server takes a connection at all (empty: libpulse's
+  // default), waiting at most `wait` on the calling thread. A server that is
+  // gone refuses at once; one that is there accepts at once, even before it
+  // has answered, so a busy server is not mistaken for a missing one.
+  static bool serverTakesConnections(const std::string& server, std::chrono::microseconds wait);
+
   // Refuses all further writes and ends a wait in finishConnect() at once.
   // Thread-safe, at any time from construction on.
   void interrupt();
-  // The server went away or the stream failed.
+  // The server went away or the stream failed. Thread-safe.
   bool broken() const { return broken_; }
   // Broken, or interrupted: nothing more will be played.
   bool stopped() const { return broken_ || interrupted_; }

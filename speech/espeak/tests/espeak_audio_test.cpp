@@ -94,10 +94,10 @@ TEST_F(AudioTest, QuickPhrasesAllPlayInOrder) {
     sum += expected[i];
   }
   EXPECT_NEAR(heard, sum, sum * 0.05);
-  // One after another, each followed by its end-of-sentence pause, with no
-  // hole where the queue ran dry.
+  // One after another, each followed by a short gap (espeak-ng's own pause
+  // at a sentence's end is 300 ms), with no hole where the queue ran dry.
   for (size_t i = 1; i < sounds.size(); ++i)
-    EXPECT_LT(ms(sounds[i].begin - sounds[i - 1].end), 450) << "before phrase " << i;
+    EXPECT_LT(ms(sounds[i].begin - sounds[i - 1].end), 130) << "before phrase " << i;
 }
 
 TEST_F(AudioTest, ReopeningFiftyTimesStillSpeaks) {

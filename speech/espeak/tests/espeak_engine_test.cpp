@@ -22,6 +22,8 @@
 #include "core/gbk.h"
 #include "core/phrases.h"
 #include "fakes.h"
+#include "phrase_audio.h"
+#include "private_server.h"
 #include "speech/espeak/espeak_speech_engine.h"
 #include "speech/espeak/espeak_synth.h"
 #include "speech/speak_prompt.h"
@@ -31,9 +33,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The sound server a test started of its own, if any: a hung test takes it
-// down with it, rather than leave it running (or paused) for good.
-std::atomic<pid_t> gPrivateServer{-1};
+using testing::findSounds;
+using testing::gPrivateServer;
+using testing::kPhraseGap;
+using testing::kThreshold;
+using testing::PrivateServer;
+using testing::referenceMs;
+using testing::SinkRecorder;
 
 // Ends the test process when the guarded code hangs, so a hang is a failure
 // with a reason instead of a test that never finishes.
@@ -325,82 +331,6 @@ TEST(NoSoundServer, ReopenTriesAgain) {
   EXPECT_TRUE(engine.speak("1"));
 }
 
-// A sound server of the test's own, which the test can take away.
-class PrivateServer {
- public:
-  PrivateServer()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("vantrel-server-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_ / "runtime");
-    std::filesystem::permissions(dir_ / "runtime", std::filesystem::perms::owner_all);
-    socket_ = (dir_ / "native").string();
-    const std::string runtime = "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string();
-    const std::string home = "HOME=" + dir_.string();
-    const std::string native =
-        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_;
-    const char* argv[] = {"pulseaudio",
-                          "-n",
-                          "--daemonize=no",
-                          "--exit-idle-time=-1",
-                          "--use-pid-file=no",
-                          "--log-target=stderr",
-                          "--load=module-null-sink sink_name=vantrel_gone",
-                          native.c_str(),
-                          nullptr};
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v(*e);
-      if (!v.starts_with("XDG_RUNTIME_DIR=") && !v.starts_with("HOME="))
-        env.emplace_back(v);
-    }
-    env.push_back(runtime);
-    env.push_back(home);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-      envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) != 0)
-      pid_ = -1;
-    gPrivateServer = pid_;
-    posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; i < 200 && pid_ > 0 && !std::filesystem::exists(socket_); ++i)
-      std::this_thread::sleep_for(25ms);
-  }
-  ~PrivateServer() {
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  bool running() const { return pid_ > 0 && std::filesystem::exists(socket_); }
-  // A paused server still takes connections but answers nothing until it
-  // is resumed.
-  void pause() { signal(SIGSTOP); }
-  void resume() { signal(SIGCONT); }
-  std::string address() const { return "unix:" + socket_; }
-  void stop() {
-    if (pid_ > 0) {
-      gPrivateServer = -1;
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
- private:
-  void signal(int sig) {
-    if (pid_ > 0)
-      kill(pid_, sig);
-  }
-
-  std::filesystem::path dir_;
-  std::string socket_;
-  pid_t pid_ = -1;
-};
-
 TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   PrivateServer server;
   if (!server.running())
@@ -423,6 +353,42 @@ TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   const Watchdog watchdog("close after the sound server went away");
   engine.close();
   EXPECT_FALSE(engine.isOpen());
+}
+
+TEST(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
+  PrivateServer server;
+  if (!server.running())
+    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+  EspeakSpeechEngine engine({.server = server.address()});
+  engine.open();
+  ASSERT_TRUE(engine.isOpen());
+  server.stop();
+  bool refused = false;
+  for (int i = 0; i < 100 && !refused; ++i) {
+    refused = !engine.speak("1");
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(refused);
+
+  // Back at the same address, as a desktop restarts its server: the next
+  // phrase connects again, and the stream it opens serves the ones after.
+  server.start();
+  ASSERT_TRUE(server.running());
+  SinkRecorder recorder;
+  ASSERT_TRUE(recorder.start(PrivateServer::kSink, server.address()));
+  ASSERT_TRUE(recorder.waitUntilRunning());
+  const size_t mark = recorder.size();
+  const Text said[] = {Text(phrases::kAdd), Text(phrases::kEquals) + "12"};
+  for (const Text& p : said)
+    ASSERT_TRUE(engine.speak(p));
+  ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s)) << "nothing heard";
+  const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
+  ASSERT_EQ(sounds.size(), std::size(said));
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const double heard =
+        static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
+    EXPECT_NEAR(heard, referenceMs(said[i]), 60) << "phrase " << i;
+  }
 }
 
 // open() returns before the sound server has answered; what needs the
@@ -496,7 +462,9 @@ std::string stderrDuring(const std::function<void()>& body) {
   return text.str();
 }
 
-TEST(Quiet, NothingReachesStderr) {
+// espeak-ng says nothing on stderr, and this thread's own messages all get
+// there while the engine's thread makes speech.
+TEST(Quiet, NothingOfEspeakNgReachesStderrAndEverythingElseDoes) {
   struct Case {
     const char* what;
     const char* server;  // nullptr: the test's own
@@ -506,18 +474,25 @@ TEST(Quiet, NothingReachesStderr) {
   for (const Case& c : cases) {
     const ScopedEnv server("PULSE_SERVER",
                            c.server != nullptr ? c.server : std::getenv("PULSE_SERVER"));
-    const std::string said = stderrDuring([] {
+    std::string expected;
+    const std::string said = stderrDuring([&] {
       EspeakSpeechEngine engine;
       engine.open();
       // Every voice once, half-supported languages included.
       for (const Text& name : engine.listVoices())
         engine.selectVoice(name);
       engine.reopen();
-      engine.speak(Text(phrases::kEquals) + "12");
-      std::this_thread::sleep_for(300ms);
+      for (int i = 0; i < 10; ++i)
+        engine.speak(i % 2 == 0 ? Text(phrases::kEquals) + "12" : Text(phrases::kDecToHex));
+      for (int i = 0; i < 3000; ++i) {
+        const std::string line = std::to_string(i) + "\n";
+        std::fputs(line.c_str(), stderr);
+        expected += line;
+        std::this_thread::sleep_for(100us);
+      }
       engine.close();
     });
-    EXPECT_EQ(said, "") << c.what;
+    EXPECT_EQ(said, expected) << c.what;
   }
 }
 

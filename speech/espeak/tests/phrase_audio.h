@@ -18,9 +18,9 @@ namespace vantrel::espeak::testing {
 
 // Louder than this is sound; espeak-ng's speech peaks in the thousands.
 inline constexpr int kThreshold = 200;
-// Within a phrase the quiet between syllables stays under 70 ms; between
-// phrases there is the pause of a sentence's end, about 300 ms.
-inline constexpr size_t kPhraseGap = SinkRecorder::kRate * 150 / 1000;
+// Within a phrase the quiet between syllables stays under 45 ms; between
+// phrases the engine leaves a gap of about 60 ms.
+inline constexpr size_t kPhraseGap = SinkRecorder::kRate * 50 / 1000;
 
 // How long the audible part of a phrase lasts when espeak-ng makes it in the
 // default voice, straight from the synthesiser, read as the engine reads it

@@ -62,14 +62,23 @@ class SinkRecorder {
   SinkRecorder& operator=(const SinkRecorder&) = delete;
   ~SinkRecorder() { stop(); }
 
-  // Starts recording mono 16-bit audio at kRate. False when parec cannot run.
-  bool start(const std::string& sink = testSink()) {
+  // Starts recording mono 16-bit audio at kRate, from the given server's sink
+  // (empty: the test server). False when parec cannot run.
+  bool start(const std::string& sink = testSink(), const std::string& server = {}) {
     int fds[2];
     if (pipe(fds) != 0)
       return false;
     const std::string device = "--device=" + sink + ".monitor";
-    const char* argv[] = {"parec",          device.c_str(), "--latency-msec=20", "--raw",
-                          "--format=s16le", "--rate=22050", "--channels=1",      nullptr};
+    const std::string serverArg = "--server=" + server;
+    const char* argv[] = {"parec",
+                          device.c_str(),
+                          "--latency-msec=20",
+                          "--raw",
+                          "--format=s16le",
+                          "--rate=22050",
+                          "--channels=1",
+                          server.empty() ? nullptr : serverArg.c_str(),
+                          nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -140,14 +149,19 @@ class SinkRecorder {
   std::optional<Clock::time_point> firstSound(size_t from, int threshold) const {
     std::lock_guard lock(mutex_);
     for (size_t i = from; i < samples_.size(); ++i) {
-      if (std::abs(samples_[i]) <= threshold)
-        continue;
-      const auto piece =
-          std::upper_bound(arrivals_.begin(), arrivals_.end(), i,
-                           [](size_t index, const Arrival& a) { return index < a.end; });
-      if (piece == arrivals_.end())
-        return std::nullopt;
-      return piece->at;
+      if (std::abs(samples_[i]) > threshold)
+        return arrivalOf(i);
+    }
+    return std::nullopt;
+  }
+
+  // Likewise for the last sample louder than threshold at or after `from`:
+  // when what was heard ended.
+  std::optional<Clock::time_point> lastSound(size_t from, int threshold) const {
+    std::lock_guard lock(mutex_);
+    for (size_t i = samples_.size(); i > from; --i) {
+      if (std::abs(samples_[i - 1]) > threshold)
+        return arrivalOf(i - 1);
     }
     return std::nullopt;
   }
@@ -167,6 +181,16 @@ class SinkRecorder {
     size_t end;  // one past the last sample of the piece
     Clock::time_point at;
   };
+
+  // When the piece holding sample i arrived; the caller holds mutex_.
+  std::optional<Clock::time_point> arrivalOf(size_t i) const {
+    const auto piece =
+        std::upper_bound(arrivals_.begin(), arrivals_.end(), i,
+                         [](size_t index, const Arrival& a) { return index < a.end; });
+    if (piece == arrivals_.end())
+      return std::nullopt;
+    return piece->at;
+  }
 
   void readFrom(int fd) {
     std::vector<char> buffer(4096);

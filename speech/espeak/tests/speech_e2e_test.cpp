@@ -19,6 +19,7 @@
 #include "core/gbk.h"
 #include "core/phrases.h"
 #include "phrase_audio.h"
+#include "private_server.h"
 #include "sink_recorder.h"
 #include "speech/espeak/espeak_speech_engine.h"
 #include "ui/layout/layout_table.h"
@@ -31,6 +32,7 @@ using namespace std::chrono_literals;
 using testing::findSounds;
 using testing::kPhraseGap;
 using testing::kThreshold;
+using testing::PrivateServer;
 using testing::referenceMs;
 using testing::SinkRecorder;
 
@@ -206,6 +208,40 @@ TEST(FailureThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) 
     std::this_thread::sleep_for(700ms);
     EXPECT_FALSE(calc.x().findWindow(calc.pid(), title).has_value());
   }
+  calc.quit();
+}
+
+TEST(SpeechThroughTheWindow, AfterTheSoundServerRestartsTheNextPromptIsHeardWithoutABox) {
+  PrivateServer server;
+  if (!server.running())
+    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+  PromptsOn calc({"PULSE_SERVER=" + server.address()});
+  ASSERT_NO_FATAL_FAILURE(calc.start());
+  const std::string title = gbkToUtf8(phrases::kDefaultBoxTitle);  // 信息：
+
+  // Away: the prompt has no server to play on, and the user is told.
+  server.stop();
+  std::this_thread::sleep_for(300ms);
+  ASSERT_NO_FATAL_FAILURE(calc.click("数字7"));
+  const auto box = calc.x().waitForWindow(calc.pid(), title, 10s);
+  ASSERT_TRUE(box.has_value()) << "no failure message while the server is away";
+  calc.x().requestClose(*box);
+  ASSERT_TRUE(calc.x().waitUntilGone(*box, 5s));
+
+  // Back at the same address: the next prompt is heard, with no box.
+  server.start();
+  ASSERT_TRUE(server.running());
+  SinkRecorder recorder;
+  ASSERT_TRUE(recorder.start(PrivateServer::kSink, server.address()));
+  ASSERT_TRUE(recorder.waitUntilRunning());
+  const size_t mark = recorder.size();
+  ASSERT_NO_FATAL_FAILURE(calc.click("数字8"));
+  ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s)) << "nothing heard";
+  const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].begin) * 1000.0 / SinkRecorder::kRate,
+              referenceMs("8"), 60);
+  EXPECT_FALSE(calc.x().findWindow(calc.pid(), title).has_value());
   calc.quit();
 }
 
