@@ -2,6 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <string_view>
 #include <utility>
 
@@ -31,7 +34,28 @@ QAccessibleInterface* vantrelAccessible(const QString& className, QObject* objec
   return nullptr;
 }
 
+class CaptionAnnouncer final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
+      QAccessibleEvent nameChanged(watched, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&nameChanged);
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+void announceCaptionChanges(QWidget* w) {
+  // One filter for every window, living as long as the application.
+  static auto* announcer = [] {
+    auto* a = new CaptionAnnouncer;
+    a->setParent(QCoreApplication::instance());
+    return a;
+  }();
+  w->installEventFilter(announcer);
+}
 
 QString accessibleNameFor(const layout::Control& c) {
   for (const auto& [name, spoken] : kNamesForListeners) {

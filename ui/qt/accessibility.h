@@ -9,12 +9,18 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "ui/layout/layout_table.h"
 
 namespace vantrel {
 
 // The accessible name of a control built from row c.
 QString accessibleNameFor(const layout::Control& c);
+
+// Makes a screen reader hear every new caption of the top-level window w,
+// which is named by its caption (Qt changes the name but tells no one).
+void announceCaptionChanges(QWidget* w);
 
 // Tells Qt's accessibility how to present the display lines (read-only text
 // holding the whole line) and the voice window (a dialog). Once per process;

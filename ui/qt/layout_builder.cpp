@@ -130,6 +130,7 @@ void setUpWindow(const layout::WindowLayout& window, QWidget* topLevel, int extr
   // No accessible name: a window is heard by its caption, also when the
   // caption changes.
   topLevel->setObjectName(name);
+  announceCaptionChanges(topLevel);
   topLevel->setWindowTitle(fromUtf8(window.caption));
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
