@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/utf8.h"
@@ -32,12 +34,10 @@ class Converter {
     return iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != kIconvFailed || errno == E2BIG;
   }
 
-  // Converts in, calling onBad(out) and skipping `skip(in)` bytes at each
-  // sequence iconv cannot take.
+  // Converts in onto out, calling onBad(out) and skipping `skip(in)` bytes at
+  // each sequence iconv cannot take.
   template <typename OnBad, typename Skip>
-  std::string run(std::string_view in, OnBad onBad, Skip skip) {
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 8);
+  void run(std::string_view in, std::string& out, OnBad onBad, Skip skip) {
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
     char buffer[4096];
@@ -54,7 +54,6 @@ class Converter {
       srcLeft -= n;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
   }
 
  private:
@@ -79,9 +78,7 @@ class Utf8ToGbk {
   Utf8ToGbk() : decode_("WCHAR_T", "UTF-8"), encode_("GBK", "WCHAR_T") {}
   bool ok() const { return decode_.ok() && encode_.ok(); }
 
-  Text run(std::string_view utf8) {
-    Text out;
-    out.reserve(utf8.size());
+  void run(std::string_view utf8, Text& out) {
     char* src = const_cast<char*>(utf8.data());
     size_t srcLeft = utf8.size();
     while (srcLeft > 0) {
@@ -99,7 +96,6 @@ class Utf8ToGbk {
       }
       encode(count, out);
     }
-    return out;
   }
 
  private:
@@ -163,26 +159,80 @@ class Utf8ToGbk {
   std::vector<bool> noGbkForm_;  // by code point; empty until the first one
 };
 
+// Length of the run of ASCII bytes (below 0x80) that starts s.
+size_t asciiRun(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if (word & 0x8080808080808080u)
+      break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+    ++i;
+  return i;
+}
+
+// ASCII is the same bytes in UTF-8 and GBK, so a long run of it is copied as
+// it is (a pasted number of megabytes is mostly such a run) and only the
+// spans between the runs go to convert(span, out). A span ends at an ASCII
+// byte or at the end of in, never inside a character: no UTF-8 sequence
+// holds an ASCII byte, and in GBK, where the second byte of a character may
+// be one (0x40 to 0x7E), the first ASCII byte after a byte of 0x80 or above
+// stays with the span.
+template <typename Convert>
+std::string copyingAsciiRuns(std::string_view in, bool secondBytesMayBeAscii, Convert convert) {
+  constexpr size_t kLongRun = 32;
+  std::string out;
+  out.reserve(in.size());
+  size_t spanStart = 0;
+  size_t i = 0;
+  while (i < in.size()) {
+    if (static_cast<unsigned char>(in[i]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t end = i + asciiRun(in.substr(i));
+    const size_t from = secondBytesMayBeAscii && i > 0 ? i + 1 : i;
+    if (end >= from + kLongRun) {
+      if (from > spanStart)
+        convert(in.substr(spanStart, from - spanStart), out);
+      out.append(in.substr(from, end - from));
+      spanStart = end;
+    }
+    i = end;
+  }
+  if (spanStart < in.size())
+    convert(in.substr(spanStart), out);
+  return out;
+}
+
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
   Converter c("UTF-8", "GBK");
   if (!c.ok())
     return std::string(gbk);
-  return c.run(
-      gbk, [](std::string& out) { out += "\xEF\xBF\xBD"; },
-      [](std::string_view) { return size_t{1}; });
+  return copyingAsciiRuns(gbk, true, [&c](std::string_view span, std::string& out) {
+    c.run(
+        span, out, [](std::string& o) { o += "\xEF\xBF\xBD"; },
+        [](std::string_view) { return size_t{1}; });
+  });
 }
 
 Text utf8ToGbk(std::string_view utf8) {
-  if (Utf8ToGbk two; two.ok())
-    return two.run(utf8);
+  if (Utf8ToGbk two; two.ok()) {
+    return copyingAsciiRuns(utf8, false,
+                            [&two](std::string_view span, Text& out) { two.run(span, out); });
+  }
   // A C library without a character form of its own: the one-descriptor way.
   Converter c("GBK", "UTF-8");
   if (!c.ok())
     return Text(utf8);
-  return c.run(
-      utf8, [](std::string& out) { out += '?'; }, utf8SequenceLength);
+  Text out;
+  c.run(
+      utf8, out, [](std::string& o) { o += '?'; }, utf8SequenceLength);
+  return out;
 }
 
 }  // namespace vantrel

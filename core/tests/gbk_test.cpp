@@ -106,5 +106,16 @@ TEST(GbkBoundary, TextWithoutAGbkFormConvertsToTheSameBytesAsAlways) {
   }
 }
 
+// Long runs of ASCII between other characters convert with their
+// neighbours: in GBK the second byte of a character may be an ASCII letter.
+TEST(GbkBoundary, LongAsciiRunsConvertWithTheirNeighbours) {
+  const std::string letters(40, 'A');
+  EXPECT_EQ(gbkToUtf8("\x81" + letters), "丄" + letters.substr(1));  // 0x81 0x41 is 丄
+  EXPECT_EQ(gbkToUtf8("\xD6\xD0" + letters + "\xFF" + letters),
+            "中" + letters + "\xEF\xBF\xBD" + letters);
+  EXPECT_EQ(utf8ToGbk("\xE4\xB8" + letters), "??" + letters);  // 中 cut off before the run
+  EXPECT_EQ(utf8ToGbk(letters + "中" + letters), letters + "\xD6\xD0" + letters);
+}
+
 }  // namespace
 }  // namespace vantrel
