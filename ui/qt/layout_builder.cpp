@@ -4,13 +4,14 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <map>
 
+#include "ui/qt/accessibility.h"
+#include "ui/qt/display_line.h"
 #include "ui/qt/qt_text.h"
 
 namespace vantrel {
@@ -70,17 +71,15 @@ QWidget* makeWidget(const layout::Control& c, QWidget* parent) {
       return r;
     }
     case ControlKind::EditBox: {
-      auto* e = new QLineEdit(text, parent);
-      e->setReadOnly(c.readOnly);
-      e->setFrame(c.border);
-      e->setAlignment((c.align == layout::Align::Right ? Qt::AlignRight : Qt::AlignLeft) |
-                      Qt::AlignVCenter);
+      // Only the display lines are built (the hidden holders are kept
+      // elsewhere): read-only, and as long as the calculator's texts.
+      auto* e = new DisplayLine(text, parent);
+      e->setAlignment(c.align == layout::Align::Right ? Qt::AlignRight : Qt::AlignLeft);
       // Black on white whatever the theme, as the display lines always are.
       QPalette p = e->palette();
       p.setColor(QPalette::Base, Qt::white);
       p.setColor(QPalette::Text, Qt::black);
       e->setPalette(p);
-      e->setContextMenuPolicy(Qt::NoContextMenu);
       return e;
     }
     case ControlKind::DropDownList:
@@ -103,6 +102,7 @@ QWidget* makeWidget(const layout::Control& c, QWidget* parent) {
 }  // namespace
 
 std::vector<BuiltControl> buildControls(const layout::WindowLayout& window, QWidget* client) {
+  installAccessibility();
   std::vector<BuiltControl> built;
   std::map<std::string_view, QWidget*> byName;
   for (const layout::Control& c : window.controls) {
@@ -115,7 +115,7 @@ std::vector<BuiltControl> buildControls(const layout::WindowLayout& window, QWid
       continue;
     const QString name = fromUtf8(c.name);
     w->setObjectName(name);
-    w->setAccessibleName(name);
+    w->setAccessibleName(accessibleNameFor(c));
     w->setGeometry(c.x, c.y, c.width, c.height);
     w->setEnabled(c.enabled);
     setFontHeight(w, c.fontHeight);
@@ -127,8 +127,10 @@ std::vector<BuiltControl> buildControls(const layout::WindowLayout& window, QWid
 
 void setUpWindow(const layout::WindowLayout& window, QWidget* topLevel, int extraHeight) {
   const QString name = fromUtf8(window.name);
+  // No accessible name: a window is heard by its caption, also when the
+  // caption changes.
   topLevel->setObjectName(name);
-  topLevel->setAccessibleName(name);
+  announceCaptionChanges(topLevel);
   topLevel->setWindowTitle(fromUtf8(window.caption));
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Builds a window's controls from its rows of the layout table, at their
-// absolute positions, each named by its layout name (object and accessible
-// name) so tests and screen readers find it.
+// absolute positions, each named by its layout name (object name) so tests
+// find it, and by what a listener should hear (accessible name).
 
 #include <QWidget>
 #include <string_view>

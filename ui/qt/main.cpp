@@ -14,6 +14,7 @@
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_event_loop.h"
+#include "ui/qt/qt_translation.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   speechEngine = vantrel::makePlatformSpeechEngine();
   speechEngine->open();  // a failure leaves it empty, silently
   vantrel::registerExitStep(closeSpeechEngine);
+
+  vantrel::loadQtChineseTranslation(app);
 
   vantrel::QtEventLoop loop;
   vantrel::QtClipboard clipboard;

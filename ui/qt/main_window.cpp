@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
 #include "ui/app/menu_commands.h"
+#include "ui/qt/display_line.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/voice_window.h"
@@ -65,13 +65,13 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
         break;
       }
       case layout::Binding::Entry:
-        entry_ = static_cast<QLineEdit*>(c.widget);
+        entry_ = static_cast<DisplayLine*>(c.widget);
         break;
       case layout::Binding::Operand:
-        operand_ = static_cast<QLineEdit*>(c.widget);
+        operand_ = static_cast<DisplayLine*>(c.widget);
         break;
       case layout::Binding::OpMark:
-        opMark_ = static_cast<QLineEdit*>(c.widget);
+        opMark_ = static_cast<DisplayLine*>(c.widget);
         break;
       default:
         break;

@@ -14,12 +14,13 @@
 #include "ui/layout/layout_table.h"
 
 class QAction;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 
 namespace vantrel {
+
+class DisplayLine;
 
 class MainWindow final : public QMainWindow,
                          public WindowView,
@@ -68,9 +69,9 @@ class MainWindow final : public QMainWindow,
 
   std::array<QPushButton*, kKeyCount> keys_{};
   std::array<QRadioButton*, 4> radios_{};
-  QLineEdit* entry_ = nullptr;
-  QLineEdit* operand_ = nullptr;
-  QLineEdit* opMark_ = nullptr;
+  DisplayLine* entry_ = nullptr;
+  DisplayLine* operand_ = nullptr;
+  DisplayLine* opMark_ = nullptr;
   QAction* promptsItem_ = nullptr;
   QTimer* keypadTimer_ = nullptr;
 

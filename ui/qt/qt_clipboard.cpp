@@ -13,12 +13,13 @@ Text QtClipboard::readClipboardText() {
   const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
   if (data == nullptr || !data->hasText())
     return {};
-  // A text ends at its first zero byte; a character without a GBK form
+  // A text ends at its first zero byte, cut before the conversion so that
+  // whatever follows it costs nothing; a character without a GBK form
   // becomes "?".
-  Text text = fromQString(data->text());
-  if (const auto nul = text.find('\0'); nul != Text::npos)
-    text.resize(nul);
-  return text;
+  QString text = data->text();
+  if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+    text.truncate(nul);
+  return fromQString(text);
 }
 
 bool QtClipboard::writeClipboardText(const Text& text) {

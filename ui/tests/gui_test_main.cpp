@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/qt/qt_translation.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests))
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  vantrel::loadQtChineseTranslation(app);  // as the program does
   return RUN_ALL_TESTS();
 }

@@ -25,6 +25,7 @@
 #include "gui_test_support.h"
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/layout/layout_table.h"
+#include "ui/qt/display_line.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_event_loop.h"
@@ -103,7 +104,7 @@ class ShellTest : public ::testing::Test {
     s.pendingOp = pendingOp;
     window->calculator().setState(s);
   }
-  QLineEdit* entryLine() { return control<QLineEdit>("编辑框1"); }
+  DisplayLine* entryLine() { return control<DisplayLine>("编辑框1"); }
   void click(std::string_view name) { QTest::mouseClick(control(name), Qt::LeftButton); }
   QAction* menuItem(std::string_view text) {
     return window->menuBar()->findChild<QAction*>(utf8(text));
@@ -136,7 +137,6 @@ TEST_F(ShellTest, ControlsSitWhereTheLayoutTablePutsThemWithTheirTextsFontsAndSt
     EXPECT_EQ(w->geometry(), QRect(row.x, row.y, row.width, row.height));
     EXPECT_EQ(w->parentWidget()->objectName(),
               row.parent.empty() ? QStringLiteral("client") : utf8(row.parent));
-    EXPECT_EQ(w->accessibleName(), utf8(row.name));
     EXPECT_EQ(w->isEnabled(), row.enabled);
     EXPECT_TRUE(w->isVisible());
     if (row.fontHeight > 0) {
@@ -148,12 +148,9 @@ TEST_F(ShellTest, ControlsSitWhereTheLayoutTablePutsThemWithTheirTextsFontsAndSt
     if (auto* r = qobject_cast<QRadioButton*>(w)) {
       EXPECT_EQ(r->isChecked(), row.checked);
     }
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (auto* e = qobject_cast<DisplayLine*>(w)) {
       EXPECT_EQ(e->text(), utf8(row.text));
-      EXPECT_TRUE(e->isReadOnly());
-      EXPECT_FALSE(e->hasFrame());
-      EXPECT_EQ(e->alignment() & Qt::AlignHorizontal_Mask,
-                row.align == layout::Align::Right ? Qt::AlignRight : Qt::AlignLeft);
+      EXPECT_EQ(e->alignment(), row.align == layout::Align::Right ? Qt::AlignRight : Qt::AlignLeft);
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
       EXPECT_EQ(g->title(), utf8(row.text));
@@ -367,6 +364,7 @@ TEST_F(ShellTest, AboutBoxAndExitItem) {
     EXPECT_EQ(box->text(), QStringLiteral("没有关于，别打我"));
     EXPECT_EQ(box->icon(), QMessageBox::Information);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
     EXPECT_EQ(box->parentWidget(), nullptr);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     box->button(QMessageBox::Ok)->click();
@@ -427,6 +425,36 @@ TEST_F(ShellTest, TextThatIsNotValidGbkIsShownWithAReplacementButKeptByteForByte
   setState("\xD6\xD0\xB0");  // 中 and half of another
   EXPECT_EQ(entryLine()->text(), QStringLiteral("中") + QChar(0xFFFD));
   EXPECT_EQ(window->calculator().state().entry, "\xD6\xD0\xB0");
+}
+
+// The display lines draw their texts on the pixels a read-only, borderless
+// line edit of the same font and size uses, fresh from the empty text as the
+// operator line is: short texts right- and left-aligned, and longer ones,
+// whose end shows.
+TEST_F(ShellTest, DisplayLinesLookLikeTheLineEditsTheyReplace) {
+  const QString texts[] = {QStringLiteral("0"),
+                           QStringLiteral("-12345.678"),
+                           QStringLiteral("存在小数点"),
+                           QStringLiteral("×"),
+                           QString(),
+                           QString(58, u'7') + QStringLiteral("98")};
+  for (const char* name : {"编辑框1", "编辑框2", "编辑框4"}) {
+    auto* line = control<DisplayLine>(name);
+    for (const QString& text : texts) {
+      SCOPED_TRACE(std::string(name) + " " + text.left(20).toStdString());
+      QLineEdit edit;
+      edit.setReadOnly(true);
+      edit.setFrame(false);
+      edit.setAlignment(line->alignment() | Qt::AlignVCenter);
+      edit.setFont(line->font());
+      edit.setPalette(line->palette());
+      edit.setFixedSize(line->size());
+      edit.setText(text);
+      line->setText(text);
+      EXPECT_EQ(line->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                edit.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+  }
 }
 
 class EventLoopTest : public ::testing::Test {

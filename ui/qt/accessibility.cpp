@@ -1,0 +1,75 @@
+#include "ui/qt/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <string_view>
+#include <utility>
+
+#include "ui/qt/display_line.h"
+#include "ui/qt/qt_text.h"
+#include "ui/qt/voice_window.h"
+
+namespace vantrel {
+namespace {
+
+// Layout names a listener would not understand, and what to say instead.
+constexpr std::pair<std::string_view, std::string_view> kNamesForListeners[] = {
+    {"编辑框1", "输入或结果"},    // the number being entered, or the result
+    {"编辑框2", "第一个操作数"},  // the first operand
+    {"编辑框4", "运算符"},        // the chosen operator
+    {"分组框1", "显示屏"},        // the frame of the three lines above
+    {"分组框2", "进制"},          // the four radix radio buttons, as captioned
+};
+
+QAccessibleInterface* vantrelAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(DisplayLine::staticMetaObject.className()))
+    return makeDisplayLineAccessible(static_cast<DisplayLine*>(object));
+  // A top-level window with a caption and no minimise button that blocks the
+  // main window until closed: a dialog, not a plain pane.
+  if (className == QLatin1String(VoiceWindow::staticMetaObject.className()))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  return nullptr;
+}
+
+class CaptionAnnouncer final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
+      QAccessibleEvent nameChanged(watched, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&nameChanged);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void announceCaptionChanges(QWidget* w) {
+  // One filter for every window, living as long as the application.
+  static auto* announcer = [] {
+    auto* a = new CaptionAnnouncer;
+    a->setParent(QCoreApplication::instance());
+    return a;
+  }();
+  w->installEventFilter(announcer);
+}
+
+QString accessibleNameFor(const layout::Control& c) {
+  for (const auto& [name, spoken] : kNamesForListeners) {
+    if (name == c.name)
+      return fromUtf8(spoken);
+  }
+  return fromUtf8(c.name);
+}
+
+void installAccessibility() {
+  static bool installed = false;
+  if (std::exchange(installed, true))
+    return;
+  QAccessible::installFactory(vantrelAccessible);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""What a screen reader finds in the real program, through AT-SPI: the names,
+roles and states of the windows and display lines, the caption change of a
+refused radix switch as an event, the Chinese buttons of a message box, and
+the display's text after a long paste against what 复制 puts on the
+clipboard. The program is driven as a person drives it: pointer clicks (by
+XTest, through xdotool) at the places AT-SPI reports.
+
+    scripts/with-test-env.sh ui/tests/accessibility_test.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import pyatspi
+from gi.repository import GLib
+
+PROGRAM = None
+
+
+def wait_for(predicate, timeout=10.0, what="condition"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def find(root, name, role=None):
+    """The first node below root with this name (and role name)."""
+    for child in root:
+        if child is None:
+            continue
+        if child.name == name and (role is None or child.getRoleName() == role):
+            return child
+        found = find(child, name, role)
+        if found is not None:
+            return found
+    return None
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def click(node):
+    """A left click at the middle of node, where it is on screen."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                    str(box.y + box.height // 2), "click", "1"], check=True)
+
+
+DISPLAY_HOLDER = None
+
+
+def setUpModule():
+    # Xvfb starts afresh whenever its last client leaves, and refuses
+    # connections meanwhile: one client stays connected for all the tests
+    # (and each program start no longer races the accessibility bus's own
+    # short visit to the display). Its first line says it is connected.
+    global DISPLAY_HOLDER
+    DISPLAY_HOLDER = subprocess.Popen(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    DISPLAY_HOLDER.stdout.readline()
+
+
+def tearDownModule():
+    DISPLAY_HOLDER.terminate()
+    DISPLAY_HOLDER.wait()
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([PROGRAM], env=env)
+        self.app = wait_for(self.find_app, what="the program on the accessibility bus")
+        self.frame = wait_for(lambda: find(self.app, "Vantrel", "frame"),
+                              what="the main window")
+        wait_for(lambda: "showing" in states(self.frame), what="the main window shown")
+
+    def tearDown(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def choose(self, menu, item):
+        """Opens a menu of the menu bar and clicks one of its items."""
+        click(find(self.frame, menu, "menu item"))
+        entry = find(self.frame, item, "menu item")
+        wait_for(lambda: "showing" in states(entry), what=item + " on screen")
+        time.sleep(0.2)  # the popup is painted
+        click(entry)
+
+    def key(self, name):
+        click(find(self.frame, name, "push button"))
+
+
+class NamesAndRoles(ProgramTest):
+    def test_windows_and_display_lines_are_named_for_what_they_show(self):
+        self.assertEqual(self.frame.getRoleName(), "frame")
+        lines = {
+            "输入或结果": "0",    # 编辑框1: the entry or the result
+            "第一个操作数": "0",  # 编辑框2
+            "运算符": "",         # 编辑框4
+        }
+        for name, text in lines.items():
+            with self.subTest(name):
+                line = find(self.frame, name)
+                self.assertIsNotNone(line)
+                self.assertEqual(line.getRoleName(), "text")
+                self.assertIn("read only", states(line))
+                self.assertNotIn("editable", states(line))
+                self.assertEqual(text_of(line), text)
+        radix = find(self.frame, "进制", "panel")
+        self.assertIsNotNone(radix)
+        self.assertEqual([c.name for c in radix], ["二进制", "八进制", "十进制", "十六进制"])
+        self.assertIn("checked", states(find(radix, "十进制")))
+        # The keys were named well already and stay so.
+        self.assertIsNotNone(find(self.frame, "数字7", "push button"))
+        self.assertIsNotNone(find(self.frame, "退格", "push button"))
+
+    def test_voice_window_is_a_dialog_named_by_its_caption(self):
+        self.choose("程序", "语音提示")
+        dialog = wait_for(lambda: find(self.app, "选择语音库", "dialog"),
+                          what="the voice window")
+        self.assertIn("showing", states(dialog))
+        self.assertIn("checked", states(find(self.frame, "语音提示", "menu item")))
+
+    def test_message_box_buttons_are_chinese(self):
+        self.choose("帮助", "关于")
+        ok = wait_for(lambda: find(self.app, "确定", "push button"), what="the about box")
+        self.assertIsNone(find(self.app, "OK", "push button"))
+        click(ok)
+        wait_for(lambda: find(self.app, "确定", "push button") is None, what="the box closed")
+
+
+class CaptionChange(ProgramTest):
+    def test_refused_radix_switch_announces_the_caption_and_its_return(self):
+        for key in ("数字1", "小数点", "数字5"):
+            self.key(key)
+        entry = find(self.frame, "输入或结果")
+        wait_for(lambda: text_of(entry) == "1.5", what="1.5 in the entry")
+
+        heard = []
+
+        def on_name_change(event):
+            if event.source.getRoleName() == "frame":
+                heard.append(event.source.name)
+
+        pyatspi.Registry.registerEventListener(on_name_change,
+                                               "object:property-change:accessible-name")
+        binary = find(self.frame, "二进制", "radio button")
+        GLib.timeout_add(100, lambda: click(binary) and False)
+        GLib.timeout_add(3500, lambda: pyatspi.Registry.stop() and False)
+        pyatspi.Registry.start()
+        pyatspi.Registry.deregisterEventListener(on_name_change,
+                                                 "object:property-change:accessible-name")
+        self.assertEqual(heard, ["存在小数点", "Vantrel"])
+        self.assertEqual(self.frame.name, "Vantrel")
+
+
+class LongPaste(ProgramTest):
+    def clipboard(self):
+        # Nothing (and a complaint) while no one owns the clipboard yet.
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                              capture_output=True).stdout.decode()
+
+    def test_display_text_is_what_copy_gives_after_paste_and_backspace(self):
+        pasted = "1" * 39999 + "9"  # 40,000 bytes ending in 9
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        owner.stdin.write(pasted.encode())
+        owner.stdin.close()
+        try:
+            wait_for(lambda: self.clipboard() == pasted, what="the text on the clipboard")
+            entry = find(self.frame, "输入或结果")
+            self.choose("编辑", "粘贴")
+            wait_for(lambda: entry.queryText().characterCount == 40000, what="the paste")
+        finally:
+            owner.terminate()
+            owner.wait()
+        for expected in (pasted, pasted[:-1]):
+            with self.subTest(len(expected)):
+                wait_for(lambda: text_of(entry) == expected, what="the display text")
+                self.choose("编辑", "复制")
+                wait_for(lambda: self.clipboard() == expected, what="复制 to give the display")
+            self.key("退格")
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
