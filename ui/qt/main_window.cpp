@@ -10,6 +10,7 @@
 
 #include "ui/app/menu_commands.h"
 #include "ui/qt/layout_builder.h"
+#include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/voice_window.h"
 
@@ -35,7 +36,7 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
       speaker_(*this, engine, loop),
       calculator_(*this, loop, speaker_) {
   const layout::WindowLayout& window = layout::mainWindowLayout();
-  setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon.png")));
+  setWindowIcon(programIcon());
   buildMenus();
 
   auto* client = new QWidget(this);
