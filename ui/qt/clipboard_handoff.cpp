@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -78,16 +79,16 @@ struct Transfer {
 // of a program that is ending.
 class Handoff {
  public:
-  Handoff(xcb_connection_t* connection, std::string text, std::chrono::milliseconds patience)
-      : c_(connection), text_(std::move(text)), patience_(patience) {
+  Handoff(xcb_connection_t* connection, std::chrono::milliseconds patience)
+      : c_(connection), patience_(patience) {
     // The largest request of the core protocol, less its header: longer
     // texts go in pieces.
     chunk_ = size_t{xcb_get_setup(c_)->maximum_request_length} * 4 - 64;
-    ascii_ = std::all_of(text_.begin(), text_.end(),
-                         [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
   }
 
-  ClipboardHandoff run(ClientIds ours) {
+  // The text is asked for only once a manager is known to run: a long one
+  // takes a while to convert, and without a manager it is not needed.
+  ClipboardHandoff run(ClientIds ours, const std::function<std::string()>& text) {
     internAtoms();
     auto ownerCookie = xcb_get_selection_owner(c_, atom(kClipboard));
     auto managerCookie = xcb_get_selection_owner(c_, atom(kClipboardManager));
@@ -101,6 +102,9 @@ class Handoff {
       return ClipboardHandoff::NotOwned;
     if (manager->owner == XCB_NONE)
       return ClipboardHandoff::NoManager;
+    text_ = text();
+    ascii_ = std::all_of(text_.begin(), text_.end(),
+                         [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 
     // This connection takes the clipboard over from Qt's with the same
     // text, so that it can answer the manager's requests itself.
@@ -322,14 +326,14 @@ ClipboardHandoff handClipboardToManager(std::chrono::milliseconds patience) {
     return ClipboardHandoff::NotOwned;
   const xcb_setup_t* setup = xcb_get_setup(x11->connection());
   const ClientIds qtClient{setup->resource_id_base, setup->resource_id_mask};
-  // While this program owns the clipboard, Qt answers from its own copy.
-  std::string text = clipboard->text(QClipboard::Clipboard).toStdString();
-
   std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
       xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(connection.get()))
     return ClipboardHandoff::NoDisplay;
-  return Handoff(connection.get(), std::move(text), patience).run(qtClient);
+  // While this program owns the clipboard, Qt answers from its own copy.
+  return Handoff(connection.get(), patience).run(qtClient, [clipboard] {
+    return clipboard->text(QClipboard::Clipboard).toStdString();
+  });
 }
 
 }  // namespace vantrel
