@@ -9,6 +9,7 @@
 #include "speech/platform_engine.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
+#include "ui/qt/clipboard_handoff.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/main_window.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
   // The program takes nothing from its command line, Qt's options included.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
+  // The window class (WM_CLASS) and the desktop file name both name the
+  // desktop entry, so docks and task switchers link the windows to it.
+  QCoreApplication::setApplicationName(QStringLiteral("org.vantrel.Vantrel"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
 
   vantrel::resetFloatingPoint();
@@ -61,8 +65,12 @@ int main(int argc, char** argv) {
 
   vantrel::QtEventLoop loop;
   vantrel::QtClipboard clipboard;
-  auto window = std::make_unique<vantrel::MainWindow>(*speechEngine, loop, clipboard,
-                                                      [] { vantrel::endProgram(0); });
+  // 退出 ends the process at once; the text copied last is handed to a
+  // clipboard manager first, as Qt does itself on the normal end.
+  auto window = std::make_unique<vantrel::MainWindow>(*speechEngine, loop, clipboard, [] {
+    vantrel::handClipboardToManager();
+    vantrel::endProgram(0);
+  });
   window->setKeypadTick(keypadPolling(*window));
   vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
   window->show();

@@ -10,6 +10,7 @@
 #include "ui/app/menu_commands.h"
 #include "ui/qt/display_line.h"
 #include "ui/qt/layout_builder.h"
+#include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/voice_window.h"
 
@@ -36,7 +37,7 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
       calculator_(*this, loop, speaker_) {
   speaker_.setRadixSource([this] { return calculator_.state().checkedRadix; });
   const layout::WindowLayout& window = layout::mainWindowLayout();
-  setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon.png")));
+  setWindowIcon(programIcon());
   buildMenus();
 
   auto* client = new QWidget(this);

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include "ui/qt/layout_builder.h"
+#include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/x11_hints.h"
 
@@ -13,7 +14,7 @@ namespace vantrel {
 VoiceWindow::VoiceWindow(SpeechEngine& engine, EventLoop& loop) : engine_(engine) {
   const layout::WindowLayout& window = layout::voiceWindowLayout();
   setUpWindow(window, this, 0);
-  setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon.png")));
+  setWindowIcon(programIcon());
   for (const BuiltControl& c : buildControls(window, this)) {
     if (c.row->binding == layout::Binding::VoiceList)
       list_ = static_cast<QComboBox*>(c.widget);

@@ -1,7 +1,8 @@
 // The real program under a real X server, driven by real pointer and key
 // events (XTest): a calculation copied to the clipboard and read back with
-// xclip, a full-width paste, the voice window, the ways the program ends and
-// their exit codes. A screenshot of the main window is kept as an artifact.
+// xclip, a full-width paste, the voice window, the window icon and class, the
+// ways the program ends and their exit codes, and the copied text they leave
+// to a clipboard manager. A screenshot of the main window is kept as an artifact.
 
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -232,6 +233,106 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   EXPECT_TRUE(x.waitUntilGone(*voice, 5s));
   EXPECT_EQ(clipboardOnceItIs("0"), "0");
 }
+
+// Both windows carry the program's icon at 64 × 64 and larger, and their
+// window class names the desktop entry, as its StartupWMClass does, so docks
+// link the running windows to the entry they were started from.
+TEST_F(ShellE2eTest, WindowsCarryTheIconAndTheDesktopEntrysClass) {
+  std::ifstream entry(VANTREL_DESKTOP_ENTRY);
+  std::string line, startupClass;
+  while (std::getline(entry, line))
+    if (line.rfind("StartupWMClass=", 0) == 0)
+      startupClass = line.substr(line.find('=') + 1);
+  EXPECT_EQ(startupClass, "org.vantrel.Vantrel");
+
+  choose(0, 1);  // 程序 > 语音提示 opens the voice window
+  auto voice = x.waitForWindow(app->pid(), "选择语音库", 10s);
+  ASSERT_TRUE(voice.has_value());
+  for (const Window w : {main, *voice}) {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", w);
+    // -len: by default xprop reads only the start of a long property.
+    const std::string properties =
+        run("xprop -len 1000000 -id " + std::string(id) + " WM_CLASS _NET_WM_ICON");
+    SCOPED_TRACE(properties.substr(0, 200));
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"vantrel\", \"" + startupClass + "\""),
+              std::string::npos);
+    for (const char* size : {"Icon (64 x 64)", "Icon (128 x 128)", "Icon (256 x 256)"})
+      EXPECT_NE(properties.find(size), std::string::npos) << size;
+  }
+  x.requestClose(*voice);
+  EXPECT_TRUE(x.waitUntilGone(*voice, 5s));
+}
+
+// Whether a clipboard manager owns CLIPBOARD_MANAGER, within timeout.
+bool clipboardManagerRuns(std::chrono::milliseconds timeout) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr)
+    return false;
+  const Atom manager = XInternAtom(display, "CLIPBOARD_MANAGER", False);
+  bool runs = false;
+  for (auto end = std::chrono::steady_clock::now() + timeout;
+       !runs && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms))
+    runs = XGetSelectionOwner(display, manager) != None;
+  XCloseDisplay(display);
+  return runs;
+}
+
+// With a clipboard manager running, the text copied last outlives the
+// program, whichever way it ends: 退出 ends the process at once and hands the
+// text over itself; closing the window leaves it to Qt.
+struct KeptCopy {
+  const char* name;
+  bool pasted;  // a long text pasted and copied back, or "15" typed
+  bool byExitItem;
+};
+
+void PrintTo(const KeptCopy& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClipboardManagerTest : public ShellE2eTest, public ::testing::WithParamInterface<KeptCopy> {};
+
+TEST_P(ClipboardManagerTest, CopiedTextOutlivesTheProgram) {
+  Child manager({VANTREL_TEST_CLIPBOARD_MANAGER});
+  ASSERT_TRUE(clipboardManagerRuns(10s));
+
+  std::string expected = "15";
+  if (GetParam().pasted) {
+    // Longer than one X request carries, so it goes to the manager in pieces.
+    expected = "一二三";
+    while (expected.size() < 300000)
+      expected += "0123456789ABCDEF";
+    const std::filesystem::path file = kArtifacts / "kept_copy.txt";
+    std::ofstream(file, std::ios::binary) << expected;
+    Child server(
+        {"/bin/sh", "-c", "exec xclip -i -quiet -selection clipboard < '" + file.string() + "'"});
+    std::this_thread::sleep_for(300ms);
+    paste();
+  } else {
+    for (const char* key : {"数字1", "数字2", "加号", "数字3", "等号"})
+      click(key);
+  }
+  ASSERT_TRUE(clipboardOnceItIs(expected) == expected);
+
+  if (GetParam().byExitItem) {
+    choose(0, 2);  // 程序 > 退出
+  } else {
+    const testing::Rect g = x.geometry(main);
+    x.moveTo(g.centreX(), g.centreY());
+    x.pressKey(XK_Escape);
+  }
+  ASSERT_EQ(app->wait(20s), 0) << app->errors();
+  EXPECT_TRUE(clipboardText() == expected) << clipboardText().size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ClipboardManagerTest,
+                         ::testing::Values(KeptCopy{"TypedThenExitItem", false, true},
+                                           KeptCopy{"LongPasteThenExitItem", true, true},
+                                           KeptCopy{"TypedThenEscape", false, false}),
+                         [](const ::testing::TestParamInfo<KeptCopy>& p) {
+                           return std::string(p.param.name);
+                         });
 
 struct EndCase {
   const char* name;
