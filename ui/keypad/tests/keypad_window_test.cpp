@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/keypad/qt/keypad_polling.h"
@@ -135,6 +137,40 @@ TEST_P(KeypadWindow, NumLockOffKeypadOneDoesNothingKeypadStarMultiplies) {
   EXPECT_EQ(entry(), u("0"));
 }
 
+// With Num Lock on, Shift makes keypad 1 the End key.
+TEST_P(KeypadWindow, ShiftWithKeypadOneDoesNothingKeypadOneAloneEntersOne) {
+  const int shift = keyboard.keycodeOf(XK_Shift_L);
+  keyboard.press(shift);
+  keyboard.tapSym(XK_KP_1);
+  keyboard.release(shift);
+  keyboard.tapSym(XK_KP_2);
+  EXPECT_TRUE(waitFor([&] { return entry().endsWith(QLatin1Char('2')); }));
+  EXPECT_EQ(entry(), u("2"));  // "12" had Shift + keypad 1 counted
+  typeAndSee(XK_KP_1, "21");
+}
+
+// A screen locker or a password prompt grabs the keyboard: what is typed
+// there stays there, also once the grab has ended.
+TEST_P(KeypadWindow, KeysTypedWhileAnotherClientGrabsTheKeyboardDoNothing) {
+  typeAndSee(XK_KP_2, "2");
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const ::Window prompt =
+      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, 0);
+  XMapRaised(other, prompt);
+  XSync(other, False);
+  ASSERT_EQ(XGrabKeyboard(other, prompt, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XSync(other, False);
+  keyboard.tapSym(XK_KP_4);
+  keyboard.tapSym(XK_KP_7);
+  QTest::qWait(600);  // three ticks' time
+  EXPECT_EQ(entry(), u("2"));
+  XUngrabKeyboard(other, CurrentTime);
+  XCloseDisplay(other);
+  typeAndSee(XK_KP_1, "21");
+}
+
 TEST_P(KeypadWindow, MainRowDigitsDoNothingBackspaceAndMainEnterAct) {
   keyboard.tapSym(XK_1);
   keyboard.tapSym(XK_7);
@@ -192,6 +228,39 @@ INSTANTIATE_TEST_SUITE_P(Sources, KeypadWindow,
                          [](const auto& param) {
                            return param.param == Source::Best ? "DesktopWide" : "WindowsOnly";
                          });
+
+// Through the desktop's key state only: on an X11 display the windows' own
+// key events reach a deeply nested wait seconds late, so the keys would
+// seem held long after they were let go.
+class KeypadNesting : public KeypadWindow {};
+
+// Held together, keypad 1 and 2 each add their digit and Backspace then
+// waits handling events; the tick due in that wait runs inside it and does
+// the same one level deeper, and so on while the keys are held. Once they
+// are let go, each waiting backspace drops one character on its way out:
+// "12" per level in, one character per level out, so the digits alternate.
+TEST_P(KeypadNesting, HeldOneTwoAndBackspaceNestTicksAtEveryDepth) {
+  const int held[] = {keyboard.keycodeOf(XK_KP_1), keyboard.keycodeOf(XK_KP_2),
+                      keyboard.keycodeOf(XK_BackSpace)};
+  for (int kc : held)
+    keyboard.press(kc);
+  // The release has to come from inside the nested waits: the waiting ticks
+  // return only once the keys are up.
+  QTimer::singleShot(2000, [&] {
+    for (int kc : held)
+      keyboard.release(kc);
+  });
+  QTest::qWait(2100);
+  ASSERT_TRUE(waitFor([&] { return polling->resting(); })) << entry().toStdString();
+  const std::string typed = entry().toStdString();
+  EXPECT_TRUE(std::regex_match(typed, std::regex("1(21)*2?"))) << typed;
+  // About ten levels in two seconds; a lost nested tick stops at two.
+  EXPECT_GE(typed.size(), 5u) << typed;
+  EXPECT_LE(typed.size(), 12u) << typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, KeypadNesting, ::testing::Values(Source::Best),
+                         [](const auto&) { return "DesktopWide"; });
 
 // Keys typed into another program's window still reach the calculator; with
 // only its own windows' events they cannot.
