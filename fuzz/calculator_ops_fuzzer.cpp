@@ -107,9 +107,12 @@ struct Session {
     }
     if (!known)
       fail("radix field", s);
-    for (Key key : kRadixDependentKeys) {
-      const auto it = view.enabled.find(key);
-      if (it == view.enabled.end() || it->second != keyEnabledIn(field, key))
+    // Only the keys that follow the radix are ever enabled or disabled, and
+    // each of them was set at start.
+    if (view.enabled.size() != kRadixDependentKeys.size())
+      fail("keys other than the radix's own were enabled or disabled", s);
+    for (const auto& [key, on] : view.enabled) {
+      if (on != keyEnabledIn(field, key))
         fail("enabled keys differ from the radix field's", s);
     }
     if (s.pendingOp < -1 || s.pendingOp > 3)
