@@ -259,6 +259,40 @@ TEST_P(KeypadNesting, HeldOneTwoAndBackspaceNestTicksAtEveryDepth) {
   EXPECT_LE(typed.size(), 12u) << typed;
 }
 
+// A refused prompt's message box waits as backspace does: the tick due while
+// it is open runs inside it, where keypad 1 shows a box of its own before it
+// appends, and so on while the key is held. Each box, once closed, lets its
+// "1" be appended.
+TEST_P(KeypadNesting, HeldKeypadOneNestsTicksInRefusedPromptsBoxes) {
+  watchdog.stop();
+  engine.refusePhrases = true;
+  window->setPromptsChecked(true);
+  const int kp1 = keyboard.keycodeOf(XK_KP_1);
+  bool released = false;
+  QTimer closer;  // fires inside the innermost box, closing one at a time
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box != nullptr && released)
+      box->close();
+  });
+  closer.start();
+  keyboard.press(kp1);
+  QTimer::singleShot(1000, [&] {
+    keyboard.release(kp1);
+    released = true;
+  });
+  QTest::qWait(1100);
+  ASSERT_TRUE(waitFor([&] {
+    return polling->resting() && QApplication::activeModalWidget() == nullptr;
+  })) << entry().toStdString();
+  const std::string typed = entry().toStdString();
+  EXPECT_EQ(typed, std::string(typed.size(), '1'));
+  // About five levels in one second; a lost nested tick stops at two.
+  EXPECT_GE(typed.size(), 3u) << typed;
+  EXPECT_EQ(engine.refused.size(), typed.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, KeypadNesting, ::testing::Values(Source::Best),
                          [](const auto&) { return "DesktopWide"; });
 
