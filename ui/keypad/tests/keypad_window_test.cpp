@@ -153,21 +153,14 @@ TEST_P(KeypadWindow, ShiftWithKeypadOneDoesNothingKeypadOneAloneEntersOne) {
 // there stays there, also once the grab has ended.
 TEST_P(KeypadWindow, KeysTypedWhileAnotherClientGrabsTheKeyboardDoNothing) {
   typeAndSee(XK_KP_2, "2");
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  const ::Window prompt =
-      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, 0);
-  XMapRaised(other, prompt);
-  XSync(other, False);
-  ASSERT_EQ(XGrabKeyboard(other, prompt, False, GrabModeAsync, GrabModeAsync, CurrentTime),
-            GrabSuccess);
-  XSync(other, False);
+  testing::OtherProgramWindow prompt;
+  ASSERT_TRUE(prompt.ok());
+  ASSERT_EQ(prompt.grabKeyboard(), GrabSuccess);
   keyboard.tapSym(XK_KP_4);
   keyboard.tapSym(XK_KP_7);
   QTest::qWait(600);  // three ticks' time
   EXPECT_EQ(entry(), u("2"));
-  XUngrabKeyboard(other, CurrentTime);
-  XCloseDisplay(other);
+  prompt.ungrabKeyboard();
   typeAndSee(XK_KP_1, "21");
 }
 
@@ -315,25 +308,15 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  const ::Window editor =
-      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 300, 200, 0, 0, 0);
-  XMapRaised(other, editor);
-  XSync(other, False);
-  XSetInputFocus(other, editor, RevertToParent, CurrentTime);
-  XSync(other, False);
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(other, &focus, &revert);
-  ASSERT_EQ(focus, editor);
+  testing::OtherProgramWindow editor;
+  ASSERT_TRUE(editor.ok());
+  ASSERT_TRUE(editor.takeFocus());
 
   auto* entry = window.findChild<QLineEdit*>(u("编辑框1"));
   keyboard.tapSym(XK_KP_4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("4"); }, 5000));
   keyboard.tapSym(XK_KP_2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("42"); }, 5000));
-  XCloseDisplay(other);
 }
 
 }  // namespace

@@ -170,26 +170,6 @@ TEST_F(X11Keys, RestsUntilAPolledKeyArrives) {
   EXPECT_FALSE(source->keyDownOrPending());
 }
 
-// A client of the test's own that holds an active grab of the keyboard, as
-// a screen locker or a password prompt does.
-struct KeyboardGrabber {
-  Display* display = XOpenDisplay(nullptr);
-  Window window = 0;
-  int grab = -1;
-  KeyboardGrabber() {
-    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
-    XMapRaised(display, window);
-    XSync(display, False);
-    grab = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XSync(display, False);
-  }
-  void release() {
-    XUngrabKeyboard(display, CurrentTime);
-    XSync(display, False);
-  }
-  ~KeyboardGrabber() { XCloseDisplay(display); }
-};
-
 // Reads what has arrived, as the shell does while keys come in.
 void readForAWhile(X11KeyState& source) {
   for (int i = 0; i < 40; ++i) {
@@ -206,13 +186,14 @@ TEST_F(X11Keys, KeysTypedWhileAnotherClientGrabsTheKeyboardAreNeverTold) {
   press(kp5);
   ASSERT_EQ(pollUntilSeen(XK_KP_Divide),
             (States{{kVkNumpad0 + 5, kKeyDownNow | kPressedSincePrevious}}));
-  KeyboardGrabber other;
-  ASSERT_EQ(other.grab, GrabSuccess);
+  testing::OtherProgramWindow prompt;
+  ASSERT_TRUE(prompt.ok());
+  ASSERT_EQ(prompt.grabKeyboard(), GrabSuccess);
   tap(keycodeOf(XK_KP_7));
   readForAWhile(*source);
   EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), 0);
   EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 7), 0);
-  other.release();
+  prompt.ungrabKeyboard();
   EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 7), 0);
   EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), 0);
   release(kp5);
@@ -242,8 +223,9 @@ TEST_F(X11Keys, KeysReadWhileTheScreenSaverIsOnAreNeverTold) {
 // count.
 TEST_F(X11Keys, AGrabOfTheCalculatorsOwnCountsAsNoGrab) {
   source->setOwnGrabCheck([] { return true; });
-  KeyboardGrabber menu;
-  ASSERT_EQ(menu.grab, GrabSuccess);
+  testing::OtherProgramWindow menu;
+  ASSERT_TRUE(menu.ok());
+  ASSERT_EQ(menu.grabKeyboard(), GrabSuccess);
   tap(keycodeOf(XK_KP_7));
   EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 7, kPressedSincePrevious}}));
 }
