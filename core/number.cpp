@@ -50,12 +50,11 @@ ExactDigits exactDigits(double magnitude) {
                                     std::chars_format::scientific, 800);
   const std::string_view text(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
   const size_t e = text.find('e');
+  // "d.ddd...": the first digit, then the rest after the point.
   ExactDigits out;
   out.digits.reserve(e);
-  for (char c : text.substr(0, e)) {
-    if (c != '.')
-      out.digits.push_back(c);
-  }
+  out.digits.push_back(text.front());
+  out.digits.append(text.substr(2, e - 2));
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                   out.exponent);
   return out;

@@ -158,13 +158,16 @@ TEST_F(Keys, BackspaceWorksOnWhatTheWaitLeft) {
 }
 
 TEST_F(Keys, ClearKeepsTheOperatorMarkAndResultFlag) {
-  set([](CalcState& s) { s.resultShown = "1"; });
-  press({K::Digit5, K::Add, K::Digit3, K::Clear});
+  press({K::Digit2, K::Add, K::Digit3, K::Equals, K::Clear});
   EXPECT_EQ(state().entry, "0");
   EXPECT_EQ(state().operand, "0");
   EXPECT_EQ(state().pendingOp, -1);
   EXPECT_EQ(view.opMark, "+");
   EXPECT_EQ(prompts.phrases().back(), phrases::kClear);
+  // The result flag outlives Clear: "9" appends to the "0" and keeps it, so
+  // "5" still starts a new number.
+  press({K::Digit9, K::Digit5});
+  EXPECT_EQ(view.entry, "5");
 }
 
 struct OperatorCase {
@@ -274,6 +277,9 @@ INSTANTIATE_TEST_SUITE_P(Octal, Evaluate,
                          ::testing::Values(EvalCase{Radix::Octal, "7", 0, "1", "10"},
                                            EvalCase{Radix::Octal, "17", 2, "2", "36"},
                                            EvalCase{Radix::Octal, "0", 1, "11", "37777777767"},
+                                           // 64-bit result, not folded.
+                                           EvalCase{Radix::Octal, "17777777777", 2, "10",
+                                                    "177777777770"},
                                            EvalCase{Radix::Octal, "1", 3, "0", ""}));
 
 TEST_F(Keys, RepeatedEqualsKeepsOperandAndOperator) {

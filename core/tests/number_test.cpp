@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"000000000000000000000000000001.5", 1.5},
                       ReadCase{"0.000000000000000000000000000015e30", 15},
                       ReadCase{"1e99999999999999999999", kInf},
+                      // The largest reals are still finite.
+                      ReadCase{"1e308", 1e308},
+                      ReadCase{"1.7976931348623157e308", std::numeric_limits<double>::max()},
                       // Full-width digits, point, minus and the ideographic space.
                       ReadCase{"\xA3\xB1\xA3\xB2\xA3\xAE\xA3\xB5", 12.5},  // １２．５
                       ReadCase{"\xA1\xA1\xA3\xB7", 7},                     // 　７
@@ -58,6 +61,8 @@ TEST(TextToNumberEdges, RoundsManyDigitsToTheNearestReal) {
   // beyond the first hundreds must still push it up.
   EXPECT_EQ(textToNumber("9007199254740993"), 9007199254740992.0);
   EXPECT_EQ(textToNumber("9007199254740993." + std::string(2000, '0') + "1"), 9007199254740994.0);
+  // Zeros alone beyond them push nothing: the tie goes to the even real.
+  EXPECT_EQ(textToNumber("9007199254740993." + std::string(2000, '0')), 9007199254740992.0);
   EXPECT_EQ(textToNumber(std::string(5000, '9')), kInf);
   EXPECT_EQ(textToNumber("0." + std::string(5000, '0') + "1"), 0.0);
 }

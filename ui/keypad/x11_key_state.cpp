@@ -3,10 +3,12 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "ui/keypad/poll_keypad.h"
@@ -73,12 +75,18 @@ struct X11KeyState::Impl {
   // is on (the keypad's digit and point keys, on whichever keycode).
   std::array<RowSet, 256> rowsAlways{};
   std::array<RowSet, 256> rowsWithNumLock{};
+  std::array<bool, 256> shiftKey{};
   unsigned numLockMask = 0;
   unsigned lockedMods = 0;
+  bool hasScreenSaver = false;
+  std::function<bool()> ownWindowsMayGrab;
 
   // Keys held now, by (source device, keycode): the same key held on two
   // keyboards is held until both release it. Autorepeat adds nothing.
   std::vector<std::pair<int, int>> held;
+  // Polled keys pressed while the keyboard was private: they count for
+  // nothing until they are released, even once the keyboard is free again.
+  std::vector<std::pair<int, int>> hidden;
   // Rows pressed and not yet asked about.
   RowSet pending = 0;
 
@@ -91,9 +99,54 @@ struct X11KeyState::Impl {
   // digits off with: they count.
   bool numLockOn() const { return numLockMask == 0 || (lockedMods & numLockMask) != 0; }
 
+  bool shiftHeld() const {
+    return std::any_of(held.begin(), held.end(), [&](const auto& key) {
+      return shiftKey[static_cast<size_t>(key.second) & 0xFF];
+    });
+  }
+
+  // With Num Lock on, Shift turns the keypad's digits and point into cursor
+  // keys for as long as it is held, as on Windows.
   RowSet rowsOf(int keycode) const {
     const auto kc = static_cast<size_t>(keycode) & 0xFF;
-    return rowsAlways[kc] | (numLockOn() ? rowsWithNumLock[kc] : 0);
+    return rowsAlways[kc] | (numLockOn() && !shiftHeld() ? rowsWithNumLock[kc] : 0);
+  }
+
+  // True while what is typed is meant for another program alone: another
+  // client holds an active grab of the keyboard (a screen locker, a password
+  // prompt, a polkit agent), or the screen saver is on. Asked only when a
+  // polled key is seen, so an idle calculator never asks.
+  //
+  // X11 tells no client about another's grab, so this tries a grab of its
+  // own and lets go at once. The grab is made on the window that has the
+  // focus, which the server then reports as no change of focus to anyone,
+  // and in synchronous keyboard mode, which freezes the keyboard instead of
+  // taking its events: keys typed meanwhile are delivered, in order, as
+  // soon as the grab ends. Another client's grab makes it fail.
+  bool keyboardPrivate() {
+    if (hasScreenSaver) {
+      XScreenSaverInfo info{};
+      if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info) != 0 &&
+          info.state == ScreenSaverOn)
+        return true;
+    }
+    // The focus window may vanish before the grab reaches the server.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window root = DefaultRootWindow(display);
+    const Window target = focus == None || focus == PointerRoot ? root : focus;
+    int result = XGrabKeyboard(display, target, False, GrabModeAsync, GrabModeSync, CurrentTime);
+    if (result != GrabSuccess && result != AlreadyGrabbed && result != GrabFrozen && target != root)
+      result = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeSync, CurrentTime);
+    if (result == GrabSuccess)
+      XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (result == AlreadyGrabbed)
+      return !(ownWindowsMayGrab && ownWindowsMayGrab());
+    return result == GrabFrozen;
   }
 
   // Every keycode at every group and level: one key may be reached through
@@ -102,6 +155,7 @@ struct X11KeyState::Impl {
   void scanKeymap() {
     rowsAlways.fill(0);
     rowsWithNumLock.fill(0);
+    shiftKey.fill(false);
     numLockMask = 0;
     XkbDescPtr xkb =
         XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
@@ -109,6 +163,8 @@ struct X11KeyState::Impl {
       return;
     for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
       const auto code = static_cast<KeyCode>(kc);
+      if (xkb->map->modmap != nullptr && (xkb->map->modmap[kc] & ShiftMask) != 0)
+        shiftKey[static_cast<size_t>(kc)] = true;
       for (int group = 0; group < XkbKeyNumGroups(xkb, code); ++group) {
         for (int level = 0; level < XkbKeyGroupWidth(xkb, code, group); ++level) {
           const KeySym sym = XkbKeySymEntry(xkb, code, level, group);
@@ -138,16 +194,28 @@ struct X11KeyState::Impl {
       const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
       const std::pair<int, int> key{raw->sourceid, raw->detail};
       if (event.xcookie.evtype == XI_RawKeyPress) {
-        // A repeat of a held key is no new press: the key counts as held.
-        if ((raw->flags & XIKeyRepeat) == 0)
-          pending |= rowsOf(raw->detail);
-        if (std::find(held.begin(), held.end(), key) == held.end())
-          held.push_back(key);
+        const bool repeat = (raw->flags & XIKeyRepeat) != 0;
+        const bool isHeld = std::find(held.begin(), held.end(), key) != held.end();
+        const bool isHidden = std::find(hidden.begin(), hidden.end(), key) != hidden.end();
+        if (isHidden) {
+          // Counts for nothing until released.
+        } else if (!repeat && rowsOf(raw->detail) != 0 && keyboardPrivate()) {
+          std::erase(held, key);
+          hidden.push_back(key);
+        } else {
+          // A repeat of a held key is no new press: the key counts as held.
+          if (!repeat)
+            pending |= rowsOf(raw->detail);
+          if (!isHeld)
+            held.push_back(key);
+        }
       } else if (event.xcookie.evtype == XI_RawKeyRelease) {
         // Source 0 marks a key found held at start, from an unknown device.
-        std::erase_if(held, [&](const auto& k) {
+        const auto released = [&](const auto& k) {
           return k.second == key.second && (k.first == key.first || k.first == 0);
-        });
+        };
+        std::erase_if(held, released);
+        std::erase_if(hidden, released);
       }
       XFreeEventData(display, &event.xcookie);
       return;
@@ -175,6 +243,20 @@ struct X11KeyState::Impl {
       XEvent event;
       XNextEvent(display, &event);
       handle(event);
+    }
+  }
+
+  // The keyboard turned private while keys of row were down or pending:
+  // they count for nothing, and stay so until released.
+  void hideRow(RowSet row) {
+    pending &= ~row;
+    for (auto it = held.begin(); it != held.end();) {
+      if ((rowsOf(it->second) & row) != 0) {
+        hidden.push_back(*it);
+        it = held.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 
@@ -234,6 +316,9 @@ std::unique_ptr<X11KeyState> X11KeyState::open(const char* displayName, std::str
   const unsigned long mapEvents = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
   XkbSelectEvents(display, XkbUseCoreKbd, mapEvents, mapEvents);
 
+  int saverEvent = 0, saverError = 0;
+  impl->hasScreenSaver = XScreenSaverQueryExtension(display, &saverEvent, &saverError) != 0;
+
   impl->scanKeymap();
   XkbStateRec state{};
   if (XkbGetState(display, XkbUseCoreKbd, &state) == Success)
@@ -265,7 +350,15 @@ uint16_t X11KeyState::asyncKeyState(int virtualKey) {
     if (impl_->heldRow(bit))
       state |= kKeyDownNow;
   }
+  if (state != 0 && impl_->keyboardPrivate()) {
+    impl_->hideRow(bit);
+    return 0;
+  }
   return state;
+}
+
+void X11KeyState::setOwnGrabCheck(std::function<bool()> ownWindowsMayGrab) {
+  impl_->ownWindowsMayGrab = std::move(ownWindowsMayGrab);
 }
 
 int X11KeyState::connectionFd() const {

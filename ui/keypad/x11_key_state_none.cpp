@@ -19,6 +19,7 @@ std::unique_ptr<X11KeyState> X11KeyState::open(const char*, std::string* whyNot)
 uint16_t X11KeyState::asyncKeyState(int) {
   return 0;
 }
+void X11KeyState::setOwnGrabCheck(std::function<bool()>) {}
 int X11KeyState::connectionFd() const {
   return -1;
 }

@@ -1,6 +1,6 @@
 #include "ui/keypad/qt/keypad_polling.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -69,11 +69,15 @@ KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySourc
     });
   }
   if (x11_ != nullptr) {
+    // An open menu of the calculator grabs the keyboard; its keys still count.
+    x11_->setOwnGrabCheck([] { return QApplication::activePopupWidget() != nullptr; });
+    // Key events are read as they arrive, not only at ticks, so that whether
+    // the keyboard was private is asked while the key is new. The X
+    // connection carries nothing else, so an idle calculator still sleeps.
     x11News_ = new QSocketNotifier(static_cast<qintptr>(x11_->connectionFd()),
                                    QSocketNotifier::Read, this);
-    x11News_->setEnabled(false);
     connect(x11News_, &QSocketNotifier::activated, this, [this] {
-      if (resting_ && keys_->keyDownOrPending())
+      if (keys_->keyDownOrPending() && resting_)
         wake();
     });
   }
@@ -88,6 +92,14 @@ KeypadPolling::~KeypadPolling() {
 void KeypadPolling::tick() {
   if (depth_ == 0)
     lastTickMs_ = clock_.elapsed();
+  // Qt never delivers a timer's timeout inside its own slot, so while this
+  // tick waits (backspace, a message box) 时钟1 would stay silent, and the
+  // tick due meanwhile would be lost. Restarting it registers a new timer,
+  // which does fire inside the wait and runs a nested tick there, which
+  // restarts it in turn: ticks nest at every depth. The next tick falls due
+  // one period after this one began, as a timer's would.
+  if (!resting_)
+    timer_.start();
   ++depth_;
   pollKeypad(*keys_, calculator_);
   --depth_;
@@ -100,17 +112,13 @@ void KeypadPolling::restIfIdle() {
   if (resting_ || wakeDue_ || keys_->keyDownOrPending())
     return;
   timer_.stop();
-  resting_ = true;
   // keyDownOrPending has just emptied the X connection's queue, so whatever
   // comes next makes its descriptor readable.
-  if (x11News_ != nullptr)
-    x11News_->setEnabled(true);
+  resting_ = true;
 }
 
 void KeypadPolling::wake() {
   resting_ = false;
-  if (x11News_ != nullptr)
-    x11News_->setEnabled(false);
   const qint64 period = timer_.interval() > 0 ? timer_.interval() : kPollPeriodMs;
   const qint64 sinceTick = clock_.elapsed() - lastTickMs_;
   const qint64 wait = (period - sinceTick % period) % period;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/keypad/qt/keypad_polling.h"
@@ -135,6 +137,33 @@ TEST_P(KeypadWindow, NumLockOffKeypadOneDoesNothingKeypadStarMultiplies) {
   EXPECT_EQ(entry(), u("0"));
 }
 
+// With Num Lock on, Shift makes keypad 1 the End key.
+TEST_P(KeypadWindow, ShiftWithKeypadOneDoesNothingKeypadOneAloneEntersOne) {
+  const int shift = keyboard.keycodeOf(XK_Shift_L);
+  keyboard.press(shift);
+  keyboard.tapSym(XK_KP_1);
+  keyboard.release(shift);
+  keyboard.tapSym(XK_KP_2);
+  EXPECT_TRUE(waitFor([&] { return entry().endsWith(QLatin1Char('2')); }));
+  EXPECT_EQ(entry(), u("2"));  // "12" had Shift + keypad 1 counted
+  typeAndSee(XK_KP_1, "21");
+}
+
+// A screen locker or a password prompt grabs the keyboard: what is typed
+// there stays there, also once the grab has ended.
+TEST_P(KeypadWindow, KeysTypedWhileAnotherClientGrabsTheKeyboardDoNothing) {
+  typeAndSee(XK_KP_2, "2");
+  testing::OtherProgramWindow prompt;
+  ASSERT_TRUE(prompt.ok());
+  ASSERT_EQ(prompt.grabKeyboard(), GrabSuccess);
+  keyboard.tapSym(XK_KP_4);
+  keyboard.tapSym(XK_KP_7);
+  QTest::qWait(600);  // three ticks' time
+  EXPECT_EQ(entry(), u("2"));
+  prompt.ungrabKeyboard();
+  typeAndSee(XK_KP_1, "21");
+}
+
 TEST_P(KeypadWindow, MainRowDigitsDoNothingBackspaceAndMainEnterAct) {
   keyboard.tapSym(XK_1);
   keyboard.tapSym(XK_7);
@@ -193,6 +222,73 @@ INSTANTIATE_TEST_SUITE_P(Sources, KeypadWindow,
                            return param.param == Source::Best ? "DesktopWide" : "WindowsOnly";
                          });
 
+// Through the desktop's key state only: on an X11 display the windows' own
+// key events reach a deeply nested wait seconds late, so the keys would
+// seem held long after they were let go.
+class KeypadNesting : public KeypadWindow {};
+
+// Held together, keypad 1 and 2 each add their digit and Backspace then
+// waits handling events; the tick due in that wait runs inside it and does
+// the same one level deeper, and so on while the keys are held. Once they
+// are let go, each waiting backspace drops one character on its way out:
+// "12" per level in, one character per level out, so the digits alternate.
+TEST_P(KeypadNesting, HeldOneTwoAndBackspaceNestTicksAtEveryDepth) {
+  const int held[] = {keyboard.keycodeOf(XK_KP_1), keyboard.keycodeOf(XK_KP_2),
+                      keyboard.keycodeOf(XK_BackSpace)};
+  for (int kc : held)
+    keyboard.press(kc);
+  // The release has to come from inside the nested waits: the waiting ticks
+  // return only once the keys are up.
+  QTimer::singleShot(2000, [&] {
+    for (int kc : held)
+      keyboard.release(kc);
+  });
+  QTest::qWait(2100);
+  ASSERT_TRUE(waitFor([&] { return polling->resting(); })) << entry().toStdString();
+  const std::string typed = entry().toStdString();
+  EXPECT_TRUE(std::regex_match(typed, std::regex("1(21)*2?"))) << typed;
+  // About ten levels in two seconds; a lost nested tick stops at two.
+  EXPECT_GE(typed.size(), 5u) << typed;
+  EXPECT_LE(typed.size(), 12u) << typed;
+}
+
+// A refused prompt's message box waits as backspace does: the tick due while
+// it is open runs inside it, where keypad 1 shows a box of its own before it
+// appends, and so on while the key is held. Each box, once closed, lets its
+// "1" be appended.
+TEST_P(KeypadNesting, HeldKeypadOneNestsTicksInRefusedPromptsBoxes) {
+  watchdog.stop();
+  engine.refusePhrases = true;
+  window->setPromptsChecked(true);
+  const int kp1 = keyboard.keycodeOf(XK_KP_1);
+  bool released = false;
+  QTimer closer;  // fires inside the innermost box, closing one at a time
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box != nullptr && released)
+      box->close();
+  });
+  closer.start();
+  keyboard.press(kp1);
+  QTimer::singleShot(1000, [&] {
+    keyboard.release(kp1);
+    released = true;
+  });
+  QTest::qWait(1100);
+  ASSERT_TRUE(waitFor([&] {
+    return polling->resting() && QApplication::activeModalWidget() == nullptr;
+  })) << entry().toStdString();
+  const std::string typed = entry().toStdString();
+  EXPECT_EQ(typed, std::string(typed.size(), '1'));
+  // About five levels in one second; a lost nested tick stops at two.
+  EXPECT_GE(typed.size(), 3u) << typed;
+  EXPECT_EQ(engine.refused.size(), typed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, KeypadNesting, ::testing::Values(Source::Best),
+                         [](const auto&) { return "DesktopWide"; });
+
 // Keys typed into another program's window still reach the calculator; with
 // only its own windows' events they cannot.
 TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
@@ -212,25 +308,15 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  const ::Window editor =
-      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 300, 200, 0, 0, 0);
-  XMapRaised(other, editor);
-  XSync(other, False);
-  XSetInputFocus(other, editor, RevertToParent, CurrentTime);
-  XSync(other, False);
-  ::Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(other, &focus, &revert);
-  ASSERT_EQ(focus, editor);
+  testing::OtherProgramWindow editor;
+  ASSERT_TRUE(editor.ok());
+  ASSERT_TRUE(editor.takeFocus());
 
   auto* entry = window.findChild<QLineEdit*>(u("编辑框1"));
   keyboard.tapSym(XK_KP_4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("4"); }, 5000));
   keyboard.tapSym(XK_KP_2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("42"); }, 5000));
-  XCloseDisplay(other);
 }
 
 }  // namespace

@@ -17,10 +17,18 @@
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
 #include "xtest_keyboard.h"
 
+#include <X11/extensions/scrnsaver.h>
+
 namespace vantrel {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Xvfb resets when its last client leaves, and refuses connections while it
+// does; one connection held for the whole run keeps it from resetting
+// between two tests.
+Display* const keepServerUp = XOpenDisplay(nullptr);
+
 using States = std::map<int, uint16_t>;  // virtual key -> state word, nonzero only
 
 struct X11Keys : ::testing::Test {
@@ -162,28 +170,79 @@ TEST_F(X11Keys, RestsUntilAPolledKeyArrives) {
   EXPECT_FALSE(source->keyDownOrPending());
 }
 
-// Keys typed into another program's window count, even while that program
-// holds a keyboard grab (an open menu does).
-TEST_F(X11Keys, KeysTypedIntoAnotherProgramsGrabbingWindowCount) {
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  const Window window =
-      XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 200, 100, 0, 0, 0);
-  XMapRaised(other, window);
-  XSync(other, False);
-  XSetInputFocus(other, window, RevertToParent, CurrentTime);
-  const int grab = XGrabKeyboard(other, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-  XSync(other, False);
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(other, &focus, &revert);
-  EXPECT_EQ(focus, window);
-  EXPECT_EQ(grab, GrabSuccess);
+// Reads what has arrived, as the shell does while keys come in.
+void readForAWhile(X11KeyState& source) {
+  for (int i = 0; i < 40; ++i) {
+    (void)source.keyDownOrPending();
+    std::this_thread::sleep_for(5ms);
+  }
+}
 
+// While another client holds a keyboard grab, the keys are its own: a key
+// pressed meanwhile is not told, not even once the grab has ended, and a key
+// held from before stops counting until it is released.
+TEST_F(X11Keys, KeysTypedWhileAnotherClientGrabsTheKeyboardAreNeverTold) {
+  const int kp5 = keycodeOf(XK_KP_5);
+  press(kp5);
+  ASSERT_EQ(pollUntilSeen(XK_KP_Divide),
+            (States{{kVkNumpad0 + 5, kKeyDownNow | kPressedSincePrevious}}));
+  testing::OtherProgramWindow prompt;
+  ASSERT_TRUE(prompt.ok());
+  ASSERT_EQ(prompt.grabKeyboard(), GrabSuccess);
+  tap(keycodeOf(XK_KP_7));
+  readForAWhile(*source);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), 0);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 7), 0);
+  prompt.ungrabKeyboard();
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 7), 0);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 5), 0);
+  release(kp5);
   tap(keycodeOf(XK_KP_7));
   EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 7, kPressedSincePrevious}}));
-  XUngrabKeyboard(other, CurrentTime);
-  XCloseDisplay(other);
+}
+
+// A key ends the screen saver before any client sees it, so the saver is on
+// for a key only when it came on between the key and its reading.
+TEST_F(X11Keys, KeysReadWhileTheScreenSaverIsOnAreNeverTold) {
+  Display* d = keyboard->display();
+  int event = 0, error = 0;
+  if (!XScreenSaverQueryExtension(d, &event, &error))
+    GTEST_SKIP() << "no screen saver extension on the display";
+  tap(keycodeOf(XK_KP_3));
+  XForceScreenSaver(d, ScreenSaverActive);
+  XSync(d, False);
+  readForAWhile(*source);
+  XForceScreenSaver(d, ScreenSaverReset);
+  XSync(d, False);
+  EXPECT_EQ(source->asyncKeyState(kVkNumpad0 + 3), 0);
+  tap(keycodeOf(XK_KP_3));
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 3, kPressedSincePrevious}}));
+}
+
+// The grab of the calculator's own open menu is not a stranger's: its keys
+// count.
+TEST_F(X11Keys, AGrabOfTheCalculatorsOwnCountsAsNoGrab) {
+  source->setOwnGrabCheck([] { return true; });
+  testing::OtherProgramWindow menu;
+  ASSERT_TRUE(menu.ok());
+  ASSERT_EQ(menu.grabKeyboard(), GrabSuccess);
+  tap(keycodeOf(XK_KP_7));
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 7, kPressedSincePrevious}}));
+}
+
+// Shift with Num Lock on makes the keypad's digits and point cursor keys;
+// the operators stay.
+TEST_F(X11Keys, ShiftHeldTurnsKeypadDigitsIntoCursorKeys) {
+  const int shift = keycodeOf(XK_Shift_L);
+  press(shift);
+  tap(keycodeOf(XK_KP_1));
+  tap(keycodeOf(XK_KP_Decimal));
+  tap(keycodeOf(XK_KP_Add));
+  const States withShift = pollUntilSeen(XK_KP_Divide);
+  release(shift);
+  EXPECT_EQ(withShift, (States{{kVkAdd, kPressedSincePrevious}}));
+  tap(keycodeOf(XK_KP_1));
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 1, kPressedSincePrevious}}));
 }
 
 // A keyboard map changed while the calculator runs (another layout, a

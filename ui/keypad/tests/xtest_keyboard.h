@@ -97,4 +97,51 @@ class XTestKeyboard {
   std::vector<int> held_;
 };
 
+// Another program's window on a connection of its own, mapped and raised: it
+// can take the keyboard focus or grab the keyboard, as that program would
+// (a screen locker or a password prompt grabs it).
+class OtherProgramWindow {
+ public:
+  OtherProgramWindow() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr)
+      return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 300, 200, 0, 0, 0);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+  }
+  ~OtherProgramWindow() {
+    if (display_ != nullptr)
+      XCloseDisplay(display_);
+  }
+  OtherProgramWindow(const OtherProgramWindow&) = delete;
+  OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+
+  // True once the window has the focus.
+  bool takeFocus() {
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == window_;
+  }
+  // The server's answer: GrabSuccess when this program now has the keyboard.
+  int grabKeyboard() {
+    const int result =
+        XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XSync(display_, False);
+    return result;
+  }
+  void ungrabKeyboard() {
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
 }  // namespace vantrel::testing
