@@ -4,8 +4,8 @@
 // open. It never clicks or types: the test does that through the X server,
 // as a person would. Output is UTF-8, one line per item, fields separated by
 // tabs (texts may hold spaces or be empty):
+//   system  <the ANSI code page> <the system's DPI>
 //   window  <class> <left> <top> <right> <bottom> <enabled 0|1> <caption>
-//   icon    <class> <width>x<height>x<bits per pixel> of its icon, then of its small icon
 //   control <name> <centre x> <centre y> <enabled 0|1> <checked 0|1> <text>
 //   voices  <number of items in the voice window's combo box>
 //   box     <OK button centre x> <y> <title> <text>
@@ -50,22 +50,6 @@ std::string windowText(HWND w) {
   return utf8(buffer);
 }
 
-// "<width>x<height>x<bits per pixel>" of icon, "none" without one.
-std::string iconShape(HICON icon) {
-  ICONINFO info{};
-  if (icon == nullptr || !GetIconInfo(icon, &info))
-    return "none";
-  BITMAP colour{};
-  if (info.hbmColor != nullptr)
-    GetObjectW(info.hbmColor, sizeof colour, &colour);
-  if (info.hbmColor != nullptr)
-    DeleteObject(info.hbmColor);
-  if (info.hbmMask != nullptr)
-    DeleteObject(info.hbmMask);
-  return std::to_string(colour.bmWidth) + "x" + std::to_string(colour.bmHeight) + "x" +
-         std::to_string(colour.bmBitsPixel);
-}
-
 void printControls(HWND window, const vantrel::layout::WindowLayout& l) {
   int id = kFirstControlId;
   for (const auto& row : l.controls) {
@@ -94,9 +78,6 @@ BOOL CALLBACK printWindow(HWND w, LPARAM) {
   if (name == "VantrelMainWindow" || name == "VantrelVoiceWindow") {
     std::printf("window\t%s\t%ld\t%ld\t%ld\t%ld\t%d\t%s\n", cls, r.left, r.top, r.right, r.bottom,
                 IsWindowEnabled(w) ? 1 : 0, windowText(w).c_str());
-    std::printf("icon\t%s\t%s\t%s\n", cls,
-                iconShape(reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICON))).c_str(),
-                iconShape(reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICONSM))).c_str());
     const bool main = name == "VantrelMainWindow";
     printControls(
         w, main ? vantrel::layout::mainWindowLayout() : vantrel::layout::voiceWindowLayout());
@@ -159,6 +140,7 @@ int main() {
     return printFileVersion(argv[2]);
   // Screen pixels, whatever the DPI: the X clicks land on them.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  std::printf("system\t%u\t%u\n", GetACP(), GetDpiForSystem());
   EnumWindows(printWindow, 0);
   std::fflush(stdout);
   return 0;
