@@ -6,7 +6,8 @@
 # and an entry in Add/Remove Programs; the program started from that
 # shortcut runs and 退出 ends it with 0; the uninstaller, run as Add/Remove
 # Programs runs it silently, leaves no file and no registry entry behind.
-# The portable .zip unpacks to a vantrel.exe that runs the same way.
+# The portable .zip unpacks to a vantrel.exe that runs the same way. The
+# .exe carries its icon at every size from 16 to 256 pixels and its version.
 # Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -20,6 +21,16 @@ portable=$build/vantrel-$version-win64.zip
 
 echo "== windows: installer and portable .zip, Wine prefix $WINEPREFIX"
 "$wine_run" || { fail "Wine prefix"; finish; }
+
+# --- The program file: its icon and version as Explorer shows them ----------
+# icotool reads the 256-pixel PNG image only from a file it can seek in.
+wrestool -x -t14 "$exe" -o "$build/vantrel-from-exe.ico" 2>/dev/null
+check "icon images of vantrel.exe" \
+  "16x16x32 20x20x32 24x24x32 32x32x32 40x40x32 48x48x32 64x64x32 96x96x32 128x128x32 256x256x32" \
+  "$(icotool -l "$build/vantrel-from-exe.ico" 2>/dev/null |
+    sed -E 's/.*--width=([0-9]+) --height=([0-9]+) --bit-depth=([0-9]+).*/\1x\2x\3/' | xargs)"
+check "version information of vantrel.exe" "$version $version Vantrel Vantrel vantrel.exe" \
+  "$("$wine_run" "$probe" --file-version "$exe" | awk -F'\t' '$1 == "version" { print $2, $3, $4, $5, $6 }')"
 drive_c=$WINEPREFIX/drive_c
 install_dir='C:\Program Files\Vantrel'
 shortcut='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Vantrel.lnk'
