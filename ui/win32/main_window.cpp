@@ -76,22 +76,12 @@ bool MainWindow::create() {
   }
 
   const layout::WindowLayout& l = mainLayout();
-  RECT r = centredWindowRect(l, kLayoutDpi);
   editBackground_ = CreateSolidBrush(RGB(255, 255, 255));
-  window_ = CreateWindowExW(0, kClassName, wideText(l.caption).c_str(), kStyle, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, nullptr, bar,
-                            GetModuleHandleW(nullptr), this);
+  window_ = createLayoutWindow(l, kClassName, kStyle, 0, bar, this, fonts_, icons_);
   if (window_ == nullptr) {
     DestroyMenu(bar);
     return false;
   }
-  // Not shown yet: now that it is on a monitor, it takes that monitor's DPI.
-  FontSet fonts(windowDpi(window_));
-  fonts_.swap(fonts);
-  icons_.show(window_, fonts_.dpi());
-  r = centredWindowRect(l, fonts_.dpi());
-  SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
 
   int id = kFirstControlId;
   for (const layout::Control& row : l.controls) {

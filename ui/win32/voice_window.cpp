@@ -28,20 +28,10 @@ bool VoiceWindow::runModal(HWND mainWindow) {
     return false;
 
   const layout::WindowLayout& l = layout::voiceWindowLayout();
-  RECT r = centredWindowRect(l, kLayoutDpi);
   // No owner window: dialog mode disables the main window instead.
-  window_ = CreateWindowExW(kExStyle, kClassName, wideText(l.caption).c_str(), kStyle, r.left,
-                            r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+  window_ = createLayoutWindow(l, kClassName, kStyle, kExStyle, nullptr, this, fonts_, icons_);
   if (window_ == nullptr)
     return false;
-  // Not shown yet: now that it is on a monitor, it takes that monitor's DPI.
-  FontSet fonts(windowDpi(window_));
-  fonts_.swap(fonts);
-  icons_.show(window_, fonts_.dpi());
-  r = centredWindowRect(l, fonts_.dpi());
-  SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
   for (const layout::Control& row : l.controls) {
     HWND control = createControl(window_, l, row, kComboId, fonts_);
     if (control == nullptr)

@@ -133,6 +133,25 @@ RECT centredWindowRect(const layout::WindowLayout& window, UINT dpi) {
   return RECT{left, top, left + width, top + height};
 }
 
+HWND createLayoutWindow(const layout::WindowLayout& layout, const wchar_t* className, DWORD style,
+                        DWORD exStyle, HMENU menu, void* param, FontSet& fonts,
+                        WindowIcons& icons) {
+  RECT r = centredWindowRect(layout, kLayoutDpi);
+  HWND window = CreateWindowExW(exStyle, className, wideText(layout.caption).c_str(), style, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, nullptr, menu,
+                                GetModuleHandleW(nullptr), param);
+  if (window == nullptr)
+    return nullptr;
+  // Now that it is on a monitor, it takes that monitor's DPI.
+  FontSet atDpi(windowDpi(window));
+  fonts.swap(atDpi);
+  icons.show(window, fonts.dpi());
+  r = centredWindowRect(layout, fonts.dpi());
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return window;
+}
+
 HWND createControl(HWND parent, const layout::WindowLayout& window, const layout::Control& row,
                    int id, FontSet& fonts) {
   if (row.hiddenHolder || row.kind == ControlKind::Timer)

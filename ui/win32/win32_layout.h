@@ -64,6 +64,13 @@ bool registerWindowClass(const wchar_t* className, WNDPROC windowProc);
 // Outer rectangle of window at dpi, centred on the primary screen.
 RECT centredWindowRect(const layout::WindowLayout& window, UINT dpi);
 
+// Creates the top-level window of layout, not shown yet, centred on the
+// primary screen at the DPI of that monitor; fonts become that DPI's fonts
+// and the window gets its icons. param reaches WM_NCCREATE. nullptr when the
+// window cannot be created.
+HWND createLayoutWindow(const layout::WindowLayout& layout, const wchar_t* className, DWORD style,
+                        DWORD exStyle, HMENU menu, void* param, FontSet& fonts, WindowIcons& icons);
+
 // Creates the control of row as a child of parent, placed as placeControl
 // does, with its styles, text and start state. Hidden state holders and
 // timers are not windows: nullptr for them.
