@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/gbk.h"
+#include "core/gbk_wide.h"
 #include "core/utf8.h"
 
 namespace vantrel {
@@ -75,6 +76,30 @@ Text utf8ToGbk(std::string_view utf8) {
       out.append(gbk, static_cast<size_t>(m));
     }
   }
+  return out;
+}
+
+std::wstring gbkToWide(std::string_view gbk) {
+  if (gbk.empty())
+    return {};
+  const int size = static_cast<int>(gbk.size());
+  // No flags: as the system converts the texts of the …A functions.
+  const int n = MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, out.data(), n);
+  return out;
+}
+
+Text wideToGbk(std::wstring_view wide) {
+  if (wide.empty())
+    return {};
+  const int size = static_cast<int>(wide.size());
+  const int n =
+      WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  Text out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, out.data(), n, nullptr, nullptr);
   return out;
 }
 

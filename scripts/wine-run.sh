@@ -3,28 +3,32 @@
 # prefix (never the user's ~/.wine), with GBK (code page 936) as the ANSI
 # code page, and without Wine's carriage returns in what it prints.
 #   scripts/wine-run.sh build/win32/core/tests/vantrel_core_tests.exe
-# VANTREL_WINEPREFIX overrides the prefix (default build/win32-wine). The
-# prefix and the zh_CN.UTF-8 locale Wine needs for code page 936 are made on
-# first use, inside the prefix; nothing outside it is touched.
+# VANTREL_WINEPREFIX overrides the prefix (default build/win32-wine), and
+# VANTREL_WINE_LOCALE the Unix locale that gives Wine its code page (default
+# zh_CN.UTF-8 for 936; en_US.UTF-8 gives 1252). The prefix and the locale are
+# made on first use, inside the prefix; nothing outside it is touched.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No .NET or Gecko installer dialogs: the prefix is made in seconds.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No .NET or Gecko installer dialogs: the prefix is made in seconds. No
+# winemenubuilder: Start menu shortcuts made in the prefix stay there rather
+# than becoming desktop entries in the user's home.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine takes its ANSI code page from the Unix locale; the locale is compiled
 # into the prefix, so the machine's own locales stay as they are.
 export LOCPATH="$WINEPREFIX/locale"
 unset LANGUAGE
 # Set only for Wine itself: this shell may run before the locale exists.
-wine_env=(env LC_ALL=zh_CN.UTF-8)
+locale="${VANTREL_WINE_LOCALE:-zh_CN.UTF-8}"
+wine_env=(env LC_ALL="$locale")
 
 setup() {
   mkdir -p "$LOCPATH"
-  [[ -d "$LOCPATH/zh_CN.UTF-8" ]] ||
-    localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >/dev/null 2>&1 ||
-    [[ -d "$LOCPATH/zh_CN.UTF-8" ]]
+  [[ -d "$LOCPATH/$locale" ]] ||
+    localedef -i "${locale%%.*}" -f UTF-8 "$LOCPATH/$locale" >/dev/null 2>&1 ||
+    [[ -d "$LOCPATH/$locale" ]]
   "${wine_env[@]}" wineboot -i >/dev/null 2>&1
   # Debian's Wine does not find the fonts of its fonts-wine package by itself;
   # Marlett among them draws the title bar buttons.

@@ -3,10 +3,13 @@
 // message loop, and the exit steps at the end.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <memory>
 #include <utility>
 
+#include "core/gbk_wide.h"
 #include "core/phrases.h"
 #include "speech/platform_engine.h"
 #include "ui/app/shutdown.h"
@@ -50,6 +53,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // The window layer: OLE (COM) in a single-threaded apartment on this thread.
   oleInitialised = SUCCEEDED(OleInitialize(nullptr));
 
+  // The version 6 controls that the manifest asks for.
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
   vantrel::resetFloatingPoint();
 
   speechEngine = vantrel::makePlatformSpeechEngine();
@@ -62,8 +69,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   auto window = std::make_unique<vantrel::win32::MainWindow>(loop, *speechEngine, keys, clipboard,
                                                              &exitProgram);
   if (!window->create()) {
-    const vantrel::Text text(vantrel::phrases::kWindowFailed);
-    MessageBoxA(nullptr, text.c_str(), "Vantrel", MB_ICONERROR | MB_TASKMODAL);
+    const std::wstring text = vantrel::gbkToWide(vantrel::phrases::kWindowFailed);
+    MessageBoxW(nullptr, text.c_str(), L"Vantrel", MB_ICONERROR | MB_TASKMODAL);
     vantrel::discardExitSteps();
     uninitialiseOle();
     return kStartupFailed;

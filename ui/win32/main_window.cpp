@@ -1,5 +1,8 @@
 #include "ui/win32/main_window.h"
 
+#include <iterator>
+
+#include "core/gbk_wide.h"
 #include "ui/app/menu_commands.h"
 #include "ui/keypad/poll_keypad.h"
 #include "ui/win32/voice_window.h"
@@ -7,7 +10,7 @@
 namespace vantrel::win32 {
 namespace {
 
-constexpr char kClassName[] = "VantrelMainWindow";
+constexpr wchar_t kClassName[] = L"VantrelMainWindow";
 constexpr int kFirstControlId = 100;
 constexpr int kFirstMenuId = 1000;
 constexpr UINT_PTR kKeypadTimer = 1;
@@ -33,7 +36,7 @@ MainWindow::MainWindow(Win32EventLoop& loop, SpeechEngine& engine, KeyStateSourc
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) {
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
   if (editBackground_ != nullptr)
@@ -50,20 +53,20 @@ bool MainWindow::create() {
   for (std::string_view title : layout::menuBarTitles()) {
     HMENU popup = CreatePopupMenu();
     menus[title] = popup;
-    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
-                gbkText(title).c_str());
+    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup),
+                wideText(title).c_str());
   }
   int menuId = kFirstMenuId;
   for (const layout::MenuItem& item : layout::menuItems()) {
     HMENU popup = menus[item.menu];
     if (item.separator) {
-      AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     UINT flags = MF_STRING;
     flags |= item.checked ? MF_CHECKED : MF_UNCHECKED;
     flags |= item.enabled ? MF_ENABLED : MF_GRAYED;
-    AppendMenuA(popup, flags, static_cast<UINT_PTR>(menuId), gbkText(item.text).c_str());
+    AppendMenuW(popup, flags, static_cast<UINT_PTR>(menuId), wideText(item.text).c_str());
     menuActions_[menuId] = item.action;
     if (item.action == layout::MenuAction::TogglePrompts) {
       promptsMenu_ = popup;
@@ -73,11 +76,8 @@ bool MainWindow::create() {
   }
 
   const layout::WindowLayout& l = mainLayout();
-  const RECT r = centredWindowRect(l);
   editBackground_ = CreateSolidBrush(RGB(255, 255, 255));
-  window_ =
-      CreateWindowExA(0, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
-                      l.outerWidth, l.outerHeight, nullptr, bar, GetModuleHandleA(nullptr), this);
+  window_ = createLayoutWindow(l, kClassName, kStyle, 0, bar, this, fonts_, icons_);
   if (window_ == nullptr) {
     DestroyMenu(bar);
     return false;
@@ -86,8 +86,10 @@ bool MainWindow::create() {
   int id = kFirstControlId;
   for (const layout::Control& row : l.controls) {
     byId_[id] = &row;
-    if (HWND control = createControl(window_, l, row, id, fonts_))
+    if (HWND control = createControl(window_, l, row, id, fonts_)) {
       controls_[row.name] = control;
+      placed_.emplace_back(control, &row);
+    }
     if (row.kind == layout::ControlKind::Timer)
       SetTimer(window_, kKeypadTimer, static_cast<UINT>(row.intervalMs), nullptr);
     ++id;
@@ -100,12 +102,12 @@ bool MainWindow::create() {
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
   }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr || self->window_ == nullptr)
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   return self->handle(message, wParam, lParam);
 }
 
@@ -124,15 +126,18 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       // Read-only edit boxes draw black on white, like the writable ones;
       // radio buttons and group boxes keep the button face.
-      char cls[16] = {};
-      GetClassNameA(reinterpret_cast<HWND>(lParam), cls, sizeof cls);
-      if (lstrcmpiA(cls, "EDIT") != 0)
+      wchar_t cls[16] = {};
+      GetClassNameW(reinterpret_cast<HWND>(lParam), cls, static_cast<int>(std::size(cls)));
+      if (lstrcmpiW(cls, L"EDIT") != 0)
         break;
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, RGB(0, 0, 0));
       SetBkColor(dc, RGB(255, 255, 255));
       return reinterpret_cast<LRESULT>(editBackground_);
     }
+    case WM_DPICHANGED:
+      moveToDpi(window_, mainLayout(), placed_, fonts_, icons_, wParam, lParam);
+      return 0;
     case WM_DESTROY:
       KillTimer(window_, kKeypadTimer);
       loop_.setEscapeWindow(nullptr);
@@ -143,7 +148,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void MainWindow::command(int id) {
@@ -158,7 +163,13 @@ void MainWindow::command(int id) {
   if (c.binding == layout::Binding::Key && c.key) {
     calc_.pressKey(*c.key);
   } else if (c.binding == layout::Binding::Radix && c.radix) {
-    // The button has checked itself and cleared the other three already.
+    // As an auto radio button does: the clicked one is checked and the
+    // others of its group box are cleared before the radix switch runs.
+    for (const auto& [otherId, other] : byId_) {
+      if (other->kind == layout::ControlKind::RadioButton && other->parent == c.parent)
+        SendMessageW(GetDlgItem(window_, otherId), BM_SETCHECK,
+                     other == &c ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     calc_.radioClicked(*c.radix);
   }
 }
@@ -170,7 +181,7 @@ HWND MainWindow::control(std::string_view name) const {
 
 void MainWindow::setControlText(const char* name, const Text& text) {
   if (const auto it = controls_.find(name); it != controls_.end())
-    SetWindowTextA(it->second, text.c_str());
+    SetWindowTextW(it->second, gbkToWide(text).c_str());
 }
 
 void MainWindow::showEntry(const Text& entry) {
@@ -187,7 +198,7 @@ void MainWindow::showOpMark(const Text& opMark) {
 
 void MainWindow::setCaption(const Text& caption) {
   if (window_ != nullptr)
-    SetWindowTextA(window_, caption.c_str());
+    SetWindowTextW(window_, gbkToWide(caption).c_str());
 }
 
 void MainWindow::setKeyEnabled(Key key, bool enabled) {
@@ -204,7 +215,7 @@ void MainWindow::setRadioChecked(Radix radix, bool checked) {
     return;
   // BM_SETCHECK changes this button only and raises no click.
   if (const auto it = controls_.find(row->name); it != controls_.end())
-    SendMessageA(it->second, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(it->second, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool MainWindow::promptsChecked() const {

@@ -69,7 +69,9 @@ class MainWindow final : public WindowView, public PromptSwitch, public PromptMe
   HMENU promptsMenu_ = nullptr;  // the "程序" menu that holds "语音提示"
   UINT promptsItem_ = 0;
   FontSet fonts_;
+  WindowIcons icons_;
   std::map<std::string_view, HWND> controls_;  // by layout name
+  PlacedControls placed_;
   std::map<int, const layout::Control*> byId_;
   std::map<int, layout::MenuAction> menuActions_;
   HBRUSH editBackground_ = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/win32/voice_window.h"
 
+#include "core/gbk_wide.h"
+
 namespace vantrel::win32 {
 namespace {
 
-constexpr char kClassName[] = "VantrelVoiceWindow";
+constexpr wchar_t kClassName[] = L"VantrelVoiceWindow";
 constexpr int kComboId = 100;
 
 // Fixed frame with a title bar, system menu and close only.
@@ -26,16 +28,16 @@ bool VoiceWindow::runModal(HWND mainWindow) {
     return false;
 
   const layout::WindowLayout& l = layout::voiceWindowLayout();
-  const RECT r = centredWindowRect(l);
   // No owner window: dialog mode disables the main window instead.
-  window_ = CreateWindowExA(kExStyle, kClassName, gbkText(l.caption).c_str(), kStyle, r.left, r.top,
-                            l.outerWidth, l.outerHeight, nullptr, nullptr,
-                            GetModuleHandleA(nullptr), this);
+  window_ = createLayoutWindow(l, kClassName, kStyle, kExStyle, nullptr, this, fonts_, icons_);
   if (window_ == nullptr)
     return false;
   for (const layout::Control& row : l.controls) {
-    if (HWND control = createControl(window_, l, row, kComboId, fonts_);
-        control != nullptr && row.binding == layout::Binding::VoiceList)
+    HWND control = createControl(window_, l, row, kComboId, fonts_);
+    if (control == nullptr)
+      continue;
+    placed_.emplace_back(control, &row);
+    if (row.binding == layout::Binding::VoiceList)
       combo_ = control;
   }
 
@@ -51,7 +53,7 @@ bool VoiceWindow::runModal(HWND mainWindow) {
 
   MSG msg;
   while (window_ != nullptr) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       // The program is ending: leave the quit message to the main loop.
       PostQuitMessage(static_cast<int>(msg.wParam));
@@ -70,29 +72,29 @@ bool VoiceWindow::runModal(HWND mainWindow) {
 
 void VoiceWindow::addItem(const Text& name) {
   if (combo_ != nullptr)
-    SendMessageA(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gbkToWide(name).c_str()));
 }
 
 Text VoiceWindow::text() const {
   if (combo_ == nullptr)
     return {};
-  const int length = GetWindowTextLengthA(combo_);
+  const int length = GetWindowTextLengthW(combo_);
   if (length <= 0)
     return {};
-  Text t(static_cast<size_t>(length) + 1, '\0');
-  const int n = GetWindowTextA(combo_, t.data(), length + 1);
+  std::wstring t(static_cast<size_t>(length) + 1, L'\0');
+  const int n = GetWindowTextW(combo_, t.data(), length + 1);
   t.resize(static_cast<size_t>(n > 0 ? n : 0));
-  return t;
+  return wideToGbk(t);
 }
 
 LRESULT CALLBACK VoiceWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
   }
-  auto* self = reinterpret_cast<VoiceWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* self = reinterpret_cast<VoiceWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr)
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   return self->handle(window, message, wParam, lParam);
 }
 
@@ -104,19 +106,23 @@ LRESULT VoiceWindow::handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (mainWindow_ != nullptr && IsWindow(mainWindow_))
         EnableWindow(mainWindow_, TRUE);
       break;  // DefWindowProc destroys the window
+    case WM_DPICHANGED:
+      moveToDpi(window, layout::voiceWindowLayout(), placed_, fonts_, icons_, wParam, lParam);
+      return 0;
     case WM_DESTROY:
       // About to be destroyed: the combo box still exists.
       applyVoiceChoice(engine_, *this);
       break;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       window_ = nullptr;
       combo_ = nullptr;
+      placed_.clear();
       break;
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::win32

@@ -40,6 +40,8 @@ class VoiceWindow final : public VoiceList {
   HWND combo_ = nullptr;
   HWND mainWindow_ = nullptr;
   FontSet fonts_;
+  WindowIcons icons_;
+  PlacedControls placed_;
 };
 
 }  // namespace vantrel::win32

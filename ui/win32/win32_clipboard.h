@@ -1,8 +1,8 @@
 #pragma once
 
-// The system clipboard as CF_TEXT: GBK bytes, since the program's ANSI code
-// page is GBK (936). Only CF_TEXT is placed; the system derives the Unicode
-// forms other programs ask for, and converts theirs to CF_TEXT for us.
+// The system clipboard, holding the entry both as CF_TEXT, its GBK bytes as
+// they are, and as CF_UNICODETEXT, so that other programs read the same
+// characters whatever the system's ANSI code page is.
 
 #include "core/platform.h"
 

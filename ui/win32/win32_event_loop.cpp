@@ -1,5 +1,6 @@
 #include "ui/win32/win32_event_loop.h"
 
+#include "core/gbk_wide.h"
 #include "core/phrases.h"
 
 namespace vantrel::win32 {
@@ -28,8 +29,8 @@ void Win32EventLoop::handlePendingEvents() {
   MSG msg;
   // The quit message stays queued for the main loop, so a wait is never cut
   // short by the closing of the last window.
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
       return;
     if (msg.message == WM_QUIT) {
       // Posted between the two looks: put it back and leave it to the main loop.
@@ -45,7 +46,7 @@ int Win32EventLoop::showMessageBox(const Text& text, int style, const std::optio
   if ((flags & MB_SYSTEMMODAL) == 0)
     flags |= MB_TASKMODAL;
   const Text caption = title ? *title : Text(phrases::kDefaultBoxTitle);
-  const int id = MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+  const int id = MessageBoxW(nullptr, gbkToWide(text).c_str(), gbkToWide(caption).c_str(), flags);
   // IDOK (1) .. IDNO (7) become 0 OK, 1 Cancel, 2 Abort, 3 Retry, 4 Ignore,
   // 5 Yes, 6 No.
   return id - IDOK;
@@ -55,17 +56,17 @@ void Win32EventLoop::dispatch(MSG& msg) {
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && escapeWindow_ != nullptr &&
       (msg.hwnd == escapeWindow_ || IsChild(escapeWindow_, msg.hwnd))) {
     // As the close button does.
-    PostMessageA(escapeWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(escapeWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);
     return;
   }
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 int Win32EventLoop::run() {
   MSG msg;
   BOOL got;
-  while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1)
       break;
     dispatch(msg);

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "core/gbk_wide.h"
 #include "core/phrases.h"
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/win32/main_window.h"
@@ -84,13 +88,58 @@ TEST(Win32EventLoop, RunReturnsTheQuitCode) {
   EXPECT_EQ(loop.run(), 3);
 }
 
-TEST(Win32Clipboard, RoundTripsGbkTextAsItIs) {
+// What another program finds on the clipboard in format, "" for none.
+template <typename Char>
+std::basic_string<Char> clipboardText(UINT format) {
+  std::basic_string<Char> text;
+  if (!OpenClipboard(nullptr))
+    return text;
+  if (HANDLE data = GetClipboardData(format)) {
+    text = static_cast<const Char*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Places texts the way another program does: an empty clipboard, then each
+// text in its format as it is.
+void placeForeign(const std::optional<Text>& bytes, const std::wstring& wide) {
+  const auto put = [](UINT format, const void* data, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + sizeof(wchar_t));
+    std::memcpy(GlobalLock(block), data, size);
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+  };
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  if (bytes)
+    put(CF_TEXT, bytes->data(), bytes->size());
+  put(CF_UNICODETEXT, wide.data(), wide.size() * sizeof(wchar_t));
+  CloseClipboard();
+}
+
+TEST(Win32Clipboard, CopyPlacesTheBytesAndTheirUnicodeText) {
   Win32Clipboard clipboard;
   const Text fullWidth = "\xA3\xB1\xA3\xB2\xA3\xAE\xA3\xB5";  // １２．５
-  for (const Text& t : {Text("0"), fullWidth, Text("a b\r\n.."), Text()}) {
+  const Text halfCharacter = "1\xA3";                         // backspace's leftover
+  for (const Text& t : {Text("0"), fullWidth, halfCharacter, Text("a b\r\n.."), Text()}) {
     ASSERT_TRUE(clipboard.writeClipboardText(t));
+    EXPECT_EQ(clipboardText<char>(CF_TEXT), t);
+    EXPECT_EQ(clipboardText<wchar_t>(CF_UNICODETEXT), gbkToWide(t));
     EXPECT_EQ(clipboard.readClipboardText(), t);
   }
+}
+
+TEST(Win32Clipboard, PasteTakesTheUnicodeTextFirst) {
+  Win32Clipboard clipboard;
+  // A program on a code page without Chinese: its CF_TEXT has lost the
+  // characters, its CF_UNICODETEXT has them.
+  placeForeign("??", L"\u4E2D\u6587");
+  EXPECT_EQ(clipboard.readClipboardText(), "\xD6\xD0\xCE\xC4");  // 中文 in GBK
+  // Unicode text alone.
+  placeForeign(std::nullopt, L"\uFF11.5");
+  EXPECT_EQ(clipboard.readClipboardText(), "\xA3\xB1.5");
 }
 
 TEST(Win32Clipboard, NoTextReadsAsEmpty) {
@@ -109,11 +158,12 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(window.create()); }
 
-  Text textOf(const char* name) {
-    char buffer[256] = {};
-    GetWindowTextA(window.control(name), buffer, sizeof buffer);
-    return buffer;
+  static Text textOf(HWND w) {
+    wchar_t buffer[256] = {};
+    GetWindowTextW(w, buffer, 256);
+    return wideToGbk(buffer);
   }
+  Text textOf(const char* name) { return textOf(window.control(name)); }
   bool checked(const char* name) {
     return SendMessageA(window.control(name), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
@@ -154,9 +204,7 @@ TEST_F(MainWindowTest, ViewOperationsShowAtOnce) {
   EXPECT_TRUE(IsWindowEnabled(window.control("字母A")));
   EXPECT_FALSE(IsWindowEnabled(window.control("数字9")));
   window.setCaption(Text(phrases::kPointRefused));
-  char caption[64] = {};
-  GetWindowTextA(window.handle(), caption, sizeof caption);
-  EXPECT_EQ(Text(caption), Text(phrases::kPointRefused));
+  EXPECT_EQ(textOf(window.handle()), Text(phrases::kPointRefused));
 }
 
 TEST_F(MainWindowTest, WritingOneRadioMarkLeavesTheOthers) {
@@ -182,6 +230,56 @@ TEST_F(MainWindowTest, ClickOnAKeyRunsItsOperation) {
   EXPECT_EQ(textOf("编辑框1"), "7");
   EXPECT_FALSE(checked("十进制"));
   EXPECT_TRUE(IsWindowEnabled(window.control("字母A")));
+}
+
+// Width x height of a window or of an icon's picture, with its colour depth.
+std::string sizeOf(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+std::string shapeOf(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info))
+    return "none";
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof colour, &colour);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return std::to_string(colour.bmWidth) + "x" + std::to_string(colour.bmHeight) + "x" +
+         std::to_string(colour.bmBitsPixel);
+}
+
+TEST_F(MainWindowTest, FollowsItsMonitorsDpi) {
+  HWND w = window.handle();
+  const auto icon = [w](WPARAM which) {
+    return shapeOf(reinterpret_cast<HICON>(SendMessageW(w, WM_GETICON, which, 0)));
+  };
+  const auto fontHeight = [](HWND control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    return font.lfHeight;
+  };
+  EXPECT_EQ(sizeOf(window.control("数字7")), "48x32");
+  EXPECT_EQ(fontHeight(window.control("数字7")), -19);  // its character height, 19 pixels
+  EXPECT_EQ(icon(ICON_BIG), "32x32x32");
+  EXPECT_EQ(icon(ICON_SMALL), "16x16x32");
+
+  // Moved to a monitor at 150 %: the window takes the rectangle the system
+  // suggests, and everything in it grows by half.
+  RECT suggested{10, 20, 10 + 414, 20 + 485};
+  SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(sizeOf(w), "414x485");
+  EXPECT_EQ(sizeOf(window.control("数字7")), "72x48");
+  EXPECT_EQ(sizeOf(window.control("编辑框1")), "393x45");
+  EXPECT_EQ(fontHeight(window.control("数字7")), -29);  // 28.5, rounded
+  EXPECT_EQ(icon(ICON_BIG), "48x48x32");
+  EXPECT_EQ(icon(ICON_SMALL), "24x24x32");
 }
 
 }  // namespace
