@@ -44,10 +44,8 @@ dll_path=$(windows_path "$root/$standin")
 {
   echo "REGEDIT4"
   for clsid in '{96749377-3391-11D2-9EE3-00C04F797396}' '{A910187F-0C7A-45AC-92CC-59EDAFB77B53}'; do
-    echo
-    echo "[HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\$clsid\\InprocServer32]"
-    echo "@=\"${dll_path//\\/\\\\}\""
-    echo '"ThreadingModel"="Both"'
+    printf '\n[HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\%s\\InprocServer32]\n' "$clsid"
+    printf '@="%s"\n"ThreadingModel"="Both"\n' "${dll_path//\\/\\\\}"
   done
 } >"$artifacts/standin.reg"
 "$wine_run" regedit /S "$(windows_path "$artifacts/standin.reg")" >/dev/null 2>&1

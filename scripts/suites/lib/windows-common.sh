@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2016  # check_soon takes expressions to evaluate later
+# shellcheck disable=SC2034,SC2154  # variables shared with the suite that sources this
 # What the suites that test the Windows build under Wine share: the counters
 # of passed and failed checks, the cross build, and the steps that start the
 # real vantrel.exe and use it as a person would, with real X clicks and keys,
