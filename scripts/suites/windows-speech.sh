@@ -197,6 +197,7 @@ $listing" "$(calls)"
   click 组合框1
   xdotool key F4
   if wait_for '^droplist' 5; then
+    shot voice-list
     read -r list_top item_h < <(awk -F'\t' '$1 == "droplist" { print $3, $6; exit }' <<<"$snap")
     xdotool mousemove "$(field control 组合框1 3)" $((list_top + 1 + item_h + item_h / 2)) click 1
     sleep 0.5
@@ -217,6 +218,7 @@ fi
 set_mark
 for k in 数字7 加号 数字5 等号 十六进制; do click "$k"; done
 check_soon "7 + 5 = then 十六进制" "C" '"$(text_of 编辑框1)"'
+sleep 0.3 # the radix change is spoken after it shows
 probe
 check "no failure message while the voice speaks" "no box" "$(has '^box' && echo box || echo no box)"
 spoken=""
@@ -246,10 +248,9 @@ if start_app; then
   else
     fail "voice window opens"
   fi
-  click 数字7
-  probe
-  check "a success with a remark is no failure" "7 no box" \
-    "$(text_of 编辑框1) $(has '^box' && echo box || echo no box)"
+  click 数字7 # spoken before it shows: a failure message would hold it back
+  check_soon "a success with a remark is no failure" "7 no box" \
+    '"$(text_of 编辑框1) $(has "^box" && echo box || echo no box)"'
   click 数字8
   if wait_for '^box' 5; then
     check "refused phrase: the failure message" "信息：|发音失败，请确认语音库配置是否正确" \
