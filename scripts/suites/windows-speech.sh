@@ -67,7 +67,7 @@ export VANTREL_SAPI_STANDIN_CONFIG VANTREL_SAPI_STANDIN_LOG
 # default one that must not be read; a default description only, in a script
 # GBK cannot write; no description at all; then two Chinese voices, of which
 # the first enumerated is the default.
-write_voices() {  # write_voices [EXTRA LINE]
+write_voices() {
   cat >"$config" <<'EOF'
 voice Zira
 value 804 英语女声 Zira
@@ -81,7 +81,8 @@ default Huihui
 voice Kangkang
 value 804 康康 中文
 EOF
-  [[ $# -gt 0 ]] && echo "$1" >>"$config"
+}
+new_log() {
   : >"$log"
   mark=0
 }
@@ -117,6 +118,7 @@ check_released() {  # check_released WHEN
 
 # --- Start-up, the voice window, a pick, prompts, 退出 ----------------------
 write_voices
+new_log
 if ! start_app; then
   fail "vantrel.exe shows its main window"
   finish
@@ -235,12 +237,27 @@ check "退出 exit code" 0 "$exit_code"
 check_released 退出
 cp "$log" "$artifacts/sapi-exit-menu.log"
 
-# --- A refused phrase, and Escape -----------------------------------------
-# The first Speak succeeds with a remark (S_FALSE), the next ones fail.
-write_voices "result Speak 0x00000001 0x80004005"
+# --- A voice made late, a refused phrase, and Escape -----------------------
+# The voice cannot be made at start but can when prompts are switched on; the
+# only Chinese name is one holding "中文". The first Speak succeeds with a
+# remark (S_FALSE), the next ones fail.
+cat >"$config" <<'EOF'
+voice Zira
+value 804 英语女声 Zira
+voice Kangkang
+value 804 康康 中文
+result CreateInstance 0x80004005 0x00000000
+result Speak 0x00000001 0x80004005
+EOF
+new_log
 if start_app; then
+  check "a voice that cannot be made: nothing more asked" "factory	CreateInstance	outer=null	{6C44DF74-72B9-4992-A1EC-EF996E0422D4}	=> 0x80004005
+factory	destroyed" "$(calls | grep -v -P '^dll\t')"
   choose 0 1 # 语音提示 on
   if wait_for '^window\tVantrelVoiceWindow' 10; then
+    check "made when prompts are switched on, 中文 chosen, the voices listed" \
+      "token:Kangkang	=> 0x00000000|0 英语女声 Zira|1 康康 中文|" \
+      "$(calls_of SetVoice)$(awk -F'\t' '$1 == "item" { printf "%s %s|", $2, $3 }' <<<"$snap")"
     set_mark
     xdotool key alt+F4 # closed without a pick
     sleep 0.8
