@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -150,7 +151,7 @@ Config readConfig() {
         const std::string code =
             rest.substr(at + 1, next == std::string::npos ? next : next - at - 1);
         if (!code.empty())
-          list.push_back(static_cast<HRESULT>(std::stoul(code, nullptr, 0)));
+          list.push_back(static_cast<HRESULT>(std::strtoul(code.c_str(), nullptr, 0)));
         at = next;
       }
     }
