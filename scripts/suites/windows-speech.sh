@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2016  # check_soon takes expressions to evaluate later
+# shellcheck disable=SC2016,SC2119  # check_soon takes expressions to evaluate later; functions take no script arguments
 # Speech of the Windows build, end to end: the real vantrel.exe under Wine,
 # used with real clicks and keys, talks to a SAPI stand-in
 # (speech/sapi/tests/sapi_standin/) registered in place of SAPI's voice and
@@ -10,16 +10,15 @@
 # Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
-artifacts=$PWD/artifacts/windows-speech
 # Apart from the prefix of scripts/suites/windows.sh, which keeps Wine's own
 # SAPI.
 base_prefix="${VANTREL_WINEPREFIX:-$PWD/build/win32-wine}"
 export VANTREL_WINEPREFIX="$base_prefix-speech"
-export WINEPREFIX=$VANTREL_WINEPREFIX
-# shellcheck source=scripts/suites/lib/windows-common.sh
-source scripts/suites/lib/windows-common.sh
+# shellcheck source=scripts/suites/lib/windows.sh
+source scripts/suites/lib/windows.sh
+artifacts=$root/artifacts/windows-speech
+mkdir -p "$artifacts"
 
-echo "== windows-speech: cross build"
 cross_build
 standin=$build/speech/sapi/tests/sapi_standin/vantrel_sapi_standin.dll
 
@@ -185,8 +184,7 @@ measure_menus || fail "menus open from the keyboard"
 set_mark
 choose 0 1 # 程序 / 语音提示
 if wait_for '^window\tVantrelVoiceWindow' 10; then
-  check "voice window lists the names, none picked" "$voice_items<>" \
-    "$(awk -F'\t' '$1 == "item" { printf "%s %s|", $2, $3 }' <<<"$snap")<$(text_of 组合框1)>"
+  check "voice window opens with no voice picked" "" "$(text_of 组合框1)"
   check "reopening releases the voice and its token, opens afresh, then lists the voices" \
     "token:Huihui	destroyed
 voice	destroyed
@@ -200,6 +198,8 @@ $listing" "$(calls)"
   xdotool key F4
   if wait_for '^droplist' 5; then
     shot voice-list
+    check "the dropped list shows the voices' names in order" "$voice_items" \
+      "$(awk -F'\t' '$1 == "item" { printf "%s %s|", $2, $3 }' <<<"$snap")"
     read -r list_top item_h < <(awk -F'\t' '$1 == "droplist" { print $3, $6; exit }' <<<"$snap")
     xdotool mousemove "$(field control 组合框1 3)" $((list_top + 1 + item_h + item_h / 2)) click 1
     sleep 0.5
@@ -256,8 +256,7 @@ factory	destroyed" "$(calls | grep -v -P '^dll\t')"
   choose 0 1 # 语音提示 on
   if wait_for '^window\tVantrelVoiceWindow' 10; then
     check "made when prompts are switched on, 中文 chosen, the voices listed" \
-      "token:Kangkang	=> 0x00000000|0 英语女声 Zira|1 康康 中文|" \
-      "$(calls_of SetVoice)$(awk -F'\t' '$1 == "item" { printf "%s %s|", $2, $3 }' <<<"$snap")"
+      "token:Kangkang	=> 0x00000000|2" "$(calls_of SetVoice)$(awk -F'\t' '$1 == "voices" { print $2 }' <<<"$snap")"
     set_mark
     xdotool key alt+F4 # closed without a pick
     sleep 0.8

@@ -8,14 +8,62 @@
 # Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
-artifacts=$PWD/artifacts/windows
-export WINEPREFIX="${VANTREL_WINEPREFIX:-$PWD/build/win32-wine}"
-# shellcheck source=scripts/suites/lib/windows-common.sh
-source scripts/suites/lib/windows-common.sh
+root=$PWD
+build=build/win32
+gtest_prefix=$root/build/win32-gtest/install
+artifacts=$root/artifacts/windows
+mkdir -p "$artifacts" build
+wine_run=scripts/wine-run.sh
+export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
+
+passed=0
+failed=0
+pass() {
+  echo "PASS: $*"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+finish() {
+  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
+  env LC_ALL=C wineserver -k >/dev/null 2>&1 || true
+  echo "$passed passed, $failed failed"
+  [[ $failed -eq 0 ]]
+  exit
+}
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
+}
 
 # --- Cross build ----------------------------------------------------------
 echo "== windows: cross build"
-cross_build
+# GoogleTest from Debian's sources, cross-built once into build/.
+if [[ ! -e "$gtest_prefix/lib/libgtest_main.a" ]]; then
+  if ! { cmake -S /usr/src/googletest -B build/win32-gtest \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest_prefix" &&
+    cmake --build build/win32-gtest -j2 && cmake --install build/win32-gtest; } \
+    >build/win32-gtest.log 2>&1; then
+    tail -20 build/win32-gtest.log
+    fail "GoogleTest cross build"
+    finish
+  fi
+fi
+if cmake -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_UI=ON -DBUILD_TESTING=ON \
+  -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
+  -DVANTREL_WINE_RUN="$root/$wine_run" >"$build.log" 2>&1 &&
+  cmake --build "$build" -j2 >>"$build.log" 2>&1; then
+  pass "cross build of vantrel.exe and its tests"
+else
+  grep -E 'error|Error' "$build.log" | head -20
+  fail "cross build"
+  finish
+fi
+exe=$build/ui/win32/vantrel.exe
+probe=$build/ui/win32/tests/vantrel_window_probe.exe
 
 # --- Wine prefix ----------------------------------------------------------
 echo "== windows: Wine prefix $WINEPREFIX"
@@ -46,8 +94,124 @@ done
 
 # --- The .exe, end to end --------------------------------------------------
 echo "== windows: vantrel.exe under Wine"
-need_display
+if [[ -z "${DISPLAY:-}" ]]; then
+  fail "vantrel.exe needs a display: run this through scripts/with-test-env.sh"
+  finish
+fi
+# Wine's virtual desktop (scripts/wine-run.sh) covers the top left of the
+# X screen, so Windows screen coordinates are X screen coordinates.
+desktop_w=1024
+desktop_h=768
+snap=""
+probe() { snap=$("$wine_run" "$probe" 2>/dev/null); }
+field() {  # field KIND NAME COLUMN: a column of the last probe's row
+  awk -F'\t' -v k="$1" -v n="$2" -v c="$3" '$1 == k && $2 == n { print $c; exit }' <<<"$snap"
+}
+check_soon() {  # check_soon NAME EXPECTED 'EXPRESSION': probes for up to 5 s until they agree
+  local deadline=$((SECONDS + 5)) actual
+  while :; do
+    probe
+    actual=$(eval "echo $3")
+    if [[ "$actual" == "$2" ]] || ((SECONDS >= deadline)); then break; fi
+    sleep 0.2
+  done
+  check "$1" "$2" "$actual"
+}
+text_of() { field control "$1" 7; }
+enabled_of() { field control "$1" 5; }
+checked_of() { field control "$1" 6; }
+has() { grep -q -P "$1" <<<"$snap"; }
+wait_for() {  # wait_for REGEX [seconds]: probes until a row matches
+  local deadline=$((SECONDS + ${2:-10}))
+  while ((SECONDS < deadline)); do
+    probe
+    has "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+click() {  # click NAME: a real click on the centre of a main window control
+  probe
+  local x y
+  x=$(field control "$1" 3)
+  y=$(field control "$1" 4)
+  [[ -n "$x" ]] || { echo "no control $1 on screen"; return 1; }
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.4  # a digit key pauses 100 ms before it shows
+}
+click_box_ok() {  # a real click on the OK button of the open message box
+  local x y
+  read -r x y < <(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap")
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.5
+}
+shot() { import -window root "$artifacts/$1.png" 2>/dev/null; }
+desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 
+# Menus have no shortcuts: a drop-down is opened with F10 and the arrow keys
+# (none of them polled by the keypad) and its item chosen with a click,
+# since Enter would also reach the calculator as the keypad's "=".
+item_height=""
+item_border=""
+popup_rect() { awk -F'\t' '$1 == "popup" { print $2, $3, $4, $5; exit }' <<<"$snap"; }
+measure_menus() {
+  local l t r b h_edit h_help
+  click 编辑框2
+  xdotool key F10 Right Down
+  wait_for '^popup' 5 || return 1
+  read -r l t r b < <(popup_rect)
+  h_edit=$((b - t))
+  xdotool key Right
+  local deadline=$((SECONDS + 5))
+  h_help=$h_edit
+  while ((h_help == h_edit && SECONDS < deadline)); do
+    sleep 0.2
+    probe
+    read -r l t r b < <(popup_rect)
+    h_help=$((b - t))
+  done
+  xdotool key Escape Escape
+  # 编辑 has two items, 帮助 one: what they differ in is one item.
+  item_height=$((h_edit - h_help))
+  item_border=$(((h_help - item_height) / 2))
+  ((item_height > 0))
+}
+choose() {  # choose MENU ITEM: menu 0..2, item index counted without separators
+  local menu=$1 item=$2 l t r b rights sep=0
+  # The keyboard goes to the active window: make it the main window by a
+  # click on the upper display line, which has no handler.
+  click 编辑框2
+  xdotool key F10
+  for ((rights = 0; rights < menu; rights++)); do xdotool key Right; done
+  xdotool key Down
+  wait_for '^popup' 5 || { echo "menu $menu did not open"; return 1; }
+  read -r l t r b < <(popup_rect)
+  if ((menu == 0 && item == 2)); then  # 退出 lies below the separator
+    sep=$((b - t - 2 * item_border - 3 * item_height))
+  fi
+  xdotool mousemove $(((l + r) / 2)) $((t + item_border + item_height * item + sep + item_height / 2)) click 1
+  sleep 0.5
+}
+
+start_app() {
+  "$wine_run" "$exe" >"$artifacts/vantrel.log" 2>&1 &
+  app_pid=$!
+  wait_for '^window\tVantrelMainWindow' 30
+}
+# Waits for the program to end and sets exit_code (124: still running).
+exit_code=""
+wait_app() {
+  local deadline=$((SECONDS + 15))
+  while kill -0 "$app_pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.2; done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid" 2>/dev/null
+    exit_code=124
+  else
+    wait "$app_pid"
+    exit_code=$?
+  fi
+  app_pid=""
+}
 
 if ! start_app; then
   fail "vantrel.exe shows its main window"

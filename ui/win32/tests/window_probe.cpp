@@ -7,10 +7,10 @@
 //   window  <class> <left> <top> <right> <bottom> <enabled 0|1> <caption>
 //   control <name> <centre x> <centre y> <enabled 0|1> <checked 0|1> <text>
 //   voices  <number of items in the voice window's combo box>
-//   item    <index> <text> of each of those items
-//   droplist <left> <top> <right> <bottom> <item height> of an open combo list
 //   box     <OK button centre x> <y> <title> <text>
 //   popup   <left> <top> <right> <bottom> of an open drop-down menu
+//   droplist <left> <top> <right> <bottom> <item height> of a dropped combo list
+//   item    <index> <text>, for each item of that list
 // Menus belong to the process that made them, so they are tested by use.
 
 #include <windows.h>
@@ -55,21 +55,19 @@ void printControls(HWND window, const vantrel::layout::WindowLayout& l) {
   }
 }
 
-// An item of another process's combo box, asked for in UTF-16 so that the
-// probe's own code page plays no part.
-std::string comboItem(HWND combo, WPARAM index) {
-  const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
-  if (length <= 0)
-    return {};
-  std::wstring item(static_cast<size_t>(length) + 1, L'\0');
-  const LRESULT n = SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
-  item.resize(static_cast<size_t>(n > 0 ? n : 0));
-  const int size = WideCharToMultiByte(CP_UTF8, 0, item.data(), static_cast<int>(item.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, item.data(), static_cast<int>(item.size()), utf8.data(), size,
-                      nullptr, nullptr);
-  return utf8;
+// The items of another process's dropped combo list, asked for in UTF-16
+// so that the probe's own code page plays no part.
+void printListItems(HWND list) {
+  const auto count = static_cast<long>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (long i = 0; i < count; ++i) {
+    const auto index = static_cast<WPARAM>(i);
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    std::wstring item(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, item.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    std::printf("item\t%ld\t%s\n", i, utf8);
+  }
 }
 
 BOOL CALLBACK printWindow(HWND w, LPARAM) {
@@ -86,18 +84,15 @@ BOOL CALLBACK printWindow(HWND w, LPARAM) {
     const bool main = name == "VantrelMainWindow";
     printControls(
         w, main ? vantrel::layout::mainWindowLayout() : vantrel::layout::voiceWindowLayout());
-    if (!main) {
-      HWND combo = GetDlgItem(w, kFirstControlId);
-      const long count = static_cast<long>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
-      std::printf("voices\t%ld\n", count);
-      for (long i = 0; i < count; ++i)
-        std::printf("item\t%ld\t%s\n", i, comboItem(combo, static_cast<WPARAM>(i)).c_str());
-    }
-  } else if (name == "ComboLBox") {
-    std::printf("droplist\t%ld\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom,
-                static_cast<long>(SendMessageA(w, LB_GETITEMHEIGHT, 0, 0)));
+    if (!main)
+      std::printf("voices\t%ld\n", static_cast<long>(SendMessageA(GetDlgItem(w, kFirstControlId),
+                                                                  CB_GETCOUNT, 0, 0)));
   } else if (name == "#32768") {
     std::printf("popup\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom);
+  } else if (name == "ComboLBox") {
+    std::printf("droplist\t%ld\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom,
+                static_cast<long>(SendMessageW(w, LB_GETITEMHEIGHT, 0, 0)));
+    printListItems(w);
   } else if (name == "#32770") {
     // A message box: its text is the static control with the id 0xFFFF.
     HWND text = GetDlgItem(w, 0xFFFF);

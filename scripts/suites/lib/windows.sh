@@ -1,16 +1,18 @@
-# shellcheck shell=bash disable=SC2016  # check_soon takes expressions to evaluate later
-# shellcheck disable=SC2034,SC2154  # variables shared with the suite that sources this
-# What the suites that test the Windows build under Wine share: the counters
-# of passed and failed checks, the cross build, and the steps that start the
-# real vantrel.exe and use it as a person would, with real X clicks and keys,
-# reading its windows back through the probe program.
-# Sourced from the project root; the caller sets artifacts (where screenshots
-# go) and exports WINEPREFIX first.
+# shellcheck shell=bash disable=SC2016,SC2034  # check_soon takes expressions to evaluate later; the suites use these variables
+# What the Windows suites share: the cross build, the pass/fail count, and
+# the hands and eyes of a person using vantrel.exe under Wine in the private
+# test display: X clicks and key presses (xdotool), the probe program that
+# reads the windows back, screenshots into artifacts/windows/.
+# Sourced by scripts/suites/windows*.sh from the top of the work tree. The
+# Wine prefix is VANTREL_WINEPREFIX (default build/win32-wine), its locale
+# VANTREL_WINE_LOCALE (see scripts/wine-run.sh).
 root=$PWD
 build=build/win32
 gtest_prefix=$root/build/win32-gtest/install
+artifacts=$root/artifacts/windows
 mkdir -p "$artifacts" build
 wine_run=scripts/wine-run.sh
+export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
 exe=$build/ui/win32/vantrel.exe
 probe=$build/ui/win32/tests/vantrel_window_probe.exe
 
@@ -35,9 +37,10 @@ check() {  # check NAME EXPECTED ACTUAL
   if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
 }
 
-# Cross-builds vantrel.exe, its tests and the test programs into build/win32;
-# a failed build ends the suite.
+# Cross-builds vantrel.exe and its tests into build/win32, then the targets
+# named (the first suite builds, the others find it done), or ends the suite.
 cross_build() {
+  echo "== windows: cross build"
   # GoogleTest from Debian's sources, cross-built once into build/.
   if [[ ! -e "$gtest_prefix/lib/libgtest_main.a" ]]; then
     if ! { cmake -S /usr/src/googletest -B build/win32-gtest \
@@ -54,8 +57,9 @@ cross_build() {
     -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_UI=ON -DBUILD_TESTING=ON \
     -DVANTREL_WIN32_PREFIX="$gtest_prefix" \
     -DVANTREL_WINE_RUN="$root/$wine_run" >"$build.log" 2>&1 &&
-    cmake --build "$build" -j2 >>"$build.log" 2>&1; then
-    pass "cross build of vantrel.exe and its tests"
+    cmake --build "$build" -j2 >>"$build.log" 2>&1 &&
+    { [[ $# -eq 0 ]] || cmake --build "$build" -j2 --target "$@" >>"$build.log" 2>&1; }; then
+    pass "cross build of vantrel.exe and its tests${1:+, $*}"
   else
     grep -E 'error|Error' "$build.log" | head -20
     fail "cross build"
@@ -63,6 +67,7 @@ cross_build() {
   fi
 }
 
+# Ends the suite unless there is a display to run the .exe in.
 need_display() {
   if [[ -z "${DISPLAY:-}" ]]; then
     fail "vantrel.exe needs a display: run this through scripts/with-test-env.sh"
@@ -165,8 +170,8 @@ choose() {  # choose MENU ITEM: menu 0..2, item index counted without separators
   sleep 0.5
 }
 
-start_app() {
-  "$wine_run" "$exe" >"$artifacts/vantrel.log" 2>&1 &
+start_app() {  # start_app [PROGRAM ARGUMENTS...]: vantrel.exe unless a program is given
+  "$wine_run" "${@:-$exe}" >"$artifacts/vantrel.log" 2>&1 &
   app_pid=$!
   wait_for '^window\tVantrelMainWindow' 30
 }
@@ -184,3 +189,4 @@ wait_app() {
   fi
   app_pid=""
 }
+
