@@ -10,6 +10,8 @@
 //   voices  <number of items in the voice window's combo box>
 //   box     <OK button centre x> <y> <title> <text>
 //   popup   <left> <top> <right> <bottom> of an open drop-down menu
+//   droplist <left> <top> <right> <bottom> <item height> of a dropped combo list
+//   item    <index> <text>, for each item of that list
 // Menus belong to the process that made them, so they are tested by use.
 // Texts are read through the wide functions, so they come out the same
 // whatever the system's code page; positions are in the screen's pixels.
@@ -66,6 +68,21 @@ void printControls(HWND window, const vantrel::layout::WindowLayout& l) {
   }
 }
 
+// The items of another process's dropped combo list, asked for in UTF-16
+// so that the probe's own code page plays no part.
+void printListItems(HWND list) {
+  const auto count = static_cast<long>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (long i = 0; i < count; ++i) {
+    const auto index = static_cast<WPARAM>(i);
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    std::wstring item(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()));
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, item.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    std::printf("item\t%ld\t%s\n", i, utf8);
+  }
+}
+
 BOOL CALLBACK printWindow(HWND w, LPARAM) {
   if (!IsWindowVisible(w))
     return TRUE;
@@ -86,6 +103,10 @@ BOOL CALLBACK printWindow(HWND w, LPARAM) {
                                                                   CB_GETCOUNT, 0, 0)));
   } else if (name == "#32768") {
     std::printf("popup\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom);
+  } else if (name == "ComboLBox") {
+    std::printf("droplist\t%ld\t%ld\t%ld\t%ld\t%ld\n", r.left, r.top, r.right, r.bottom,
+                static_cast<long>(SendMessageW(w, LB_GETITEMHEIGHT, 0, 0)));
+    printListItems(w);
   } else if (name == "#32770") {
     // A message box: its text is the static control with the id 0xFFFF.
     HWND text = GetDlgItem(w, 0xFFFF);
