@@ -211,7 +211,7 @@ TEST(FailureThroughTheWindow, WithoutASoundServerEachPromptShowsTheFailureOnce) 
   calc.quit();
 }
 
-TEST(SpeechThroughTheWindow, AfterTheSoundServerRestartsTheNextPromptIsHeardWithoutABox) {
+TEST(RecoveryThroughTheWindow, AfterTheSoundServerRestartsTheNextPromptIsHeardWithoutABox) {
   PrivateServer server;
   if (!server.running())
     GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
