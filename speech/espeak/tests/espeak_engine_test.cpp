@@ -271,6 +271,17 @@ TEST(NoSoundServer, ReopenTriesAgain) {
   EXPECT_TRUE(engine.speak("1"));
 }
 
+// Speaks "1" until the engine refuses, as it does once it has noticed that
+// its server went away; false when it never does.
+bool refusesSoon(EspeakSpeechEngine& engine) {
+  for (int i = 0; i < 100; ++i) {
+    if (!engine.speak("1"))
+      return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   PrivateServer server;
   if (!server.running())
@@ -284,12 +295,7 @@ TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   server.stop();
 
   // The next prompts are refused, so the user is told.
-  bool refused = false;
-  for (int i = 0; i < 100 && !refused; ++i) {
-    refused = !engine.speak("1");
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(refusesSoon(engine));
   const Watchdog watchdog("close after the sound server went away");
   engine.close();
   EXPECT_FALSE(engine.isOpen());
@@ -303,12 +309,7 @@ TEST(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
   engine.open();
   ASSERT_TRUE(engine.isOpen());
   server.stop();
-  bool refused = false;
-  for (int i = 0; i < 100 && !refused; ++i) {
-    refused = !engine.speak("1");
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(refused);
+  ASSERT_TRUE(refusesSoon(engine));
 
   // Back at the same address, as a desktop restarts its server: the next
   // phrase connects again, and the stream it opens serves the ones after.
