@@ -282,13 +282,21 @@ bool refusesSoon(EspeakSpeechEngine& engine) {
   return false;
 }
 
-TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
+// An engine open on a sound server of the test's own.
+class SoundServerGoesAway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.running())
+      GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+    engine.open();
+    ASSERT_TRUE(engine.isOpen());
+  }
+
   PrivateServer server;
-  if (!server.running())
-    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
-  EspeakSpeechEngine engine({.server = server.address()});
-  engine.open();
-  ASSERT_TRUE(engine.isOpen());
+  EspeakSpeechEngine engine{{.server = server.address()}};
+};
+
+TEST_F(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   ASSERT_TRUE(engine.speak(Text(phrases::kDecToHex)));
   ASSERT_TRUE(engine.speak(Text(phrases::kHexToDec)));
   std::this_thread::sleep_for(200ms);
@@ -301,13 +309,7 @@ TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   EXPECT_FALSE(engine.isOpen());
 }
 
-TEST(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
-  PrivateServer server;
-  if (!server.running())
-    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
-  EspeakSpeechEngine engine({.server = server.address()});
-  engine.open();
-  ASSERT_TRUE(engine.isOpen());
+TEST_F(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
   server.stop();
   ASSERT_TRUE(refusesSoon(engine));
 
