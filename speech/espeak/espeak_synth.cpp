@@ -4,7 +4,6 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "speech/espeak/quiet_call.h"
 

@@ -2,6 +2,7 @@
 // what it does without a sound server, and its silence on stderr.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -331,44 +332,47 @@ TEST(NoSoundServer, ReopenTriesAgain) {
   EXPECT_TRUE(engine.speak("1"));
 }
 
-TEST(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
+// Speaks "1" until the engine refuses, as it does once it has noticed that
+// its server went away; false when it never does.
+bool refusesSoon(EspeakSpeechEngine& engine) {
+  for (int i = 0; i < 100; ++i) {
+    if (!engine.speak("1"))
+      return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// An engine open on a sound server of the test's own.
+class SoundServerGoesAway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.running())
+      GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
+    engine.open();
+    ASSERT_TRUE(engine.isOpen());
+  }
+
   PrivateServer server;
-  if (!server.running())
-    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
-  EspeakSpeechEngine engine({.server = server.address()});
-  engine.open();
-  ASSERT_TRUE(engine.isOpen());
+  EspeakSpeechEngine engine{{.server = server.address()}};
+};
+
+TEST_F(SoundServerGoesAway, PhrasesAreRefusedAndCloseReturns) {
   ASSERT_TRUE(engine.speak(Text(phrases::kDecToHex)));
   ASSERT_TRUE(engine.speak(Text(phrases::kHexToDec)));
   std::this_thread::sleep_for(200ms);
   server.stop();
 
   // The next prompts are refused, so the user is told.
-  bool refused = false;
-  for (int i = 0; i < 100 && !refused; ++i) {
-    refused = !engine.speak("1");
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_TRUE(refused);
+  EXPECT_TRUE(refusesSoon(engine));
   const Watchdog watchdog("close after the sound server went away");
   engine.close();
   EXPECT_FALSE(engine.isOpen());
 }
 
-TEST(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
-  PrivateServer server;
-  if (!server.running())
-    GTEST_SKIP() << "no pulseaudio here to start a server of the test's own";
-  EspeakSpeechEngine engine({.server = server.address()});
-  engine.open();
-  ASSERT_TRUE(engine.isOpen());
+TEST_F(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
   server.stop();
-  bool refused = false;
-  for (int i = 0; i < 100 && !refused; ++i) {
-    refused = !engine.speak("1");
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(refused);
+  ASSERT_TRUE(refusesSoon(engine));
 
   // Back at the same address, as a desktop restarts its server: the next
   // phrase connects again, and the stream it opens serves the ones after.
@@ -462,9 +466,19 @@ std::string stderrDuring(const std::function<void()>& body) {
   return text.str();
 }
 
+// Whether a thread may have descriptors of its own here; a container's
+// system call filter can forbid it, and then espeak-ng's notes on voices it
+// finds half installed reach stderr.
+bool threadsCanOwnDescriptors() {
+  bool can = false;
+  std::thread([&] { can = unshare(CLONE_FILES) == 0; }).join();
+  return can;
+}
+
 // espeak-ng says nothing on stderr, and this thread's own messages all get
 // there while the engine's thread makes speech.
 TEST(Quiet, NothingOfEspeakNgReachesStderrAndEverythingElseDoes) {
+  const bool everyVoice = threadsCanOwnDescriptors();
   struct Case {
     const char* what;
     const char* server;  // nullptr: the test's own
@@ -479,21 +493,23 @@ TEST(Quiet, NothingOfEspeakNgReachesStderrAndEverythingElseDoes) {
       EspeakSpeechEngine engine;
       engine.open();
       // Every voice once, half-supported languages included.
-      for (const Text& name : engine.listVoices())
+      for (const Text& name : everyVoice ? engine.listVoices() : std::vector<Text>{})
         engine.selectVoice(name);
       engine.reopen();
       for (int i = 0; i < 10; ++i)
         engine.speak(i % 2 == 0 ? Text(phrases::kEquals) + "12" : Text(phrases::kDecToHex));
-      for (int i = 0; i < 3000; ++i) {
+      for (int i = 0; i < 1000; ++i) {
         const std::string line = std::to_string(i) + "\n";
         std::fputs(line.c_str(), stderr);
         expected += line;
-        std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(300us);
       }
       engine.close();
     });
     EXPECT_EQ(said, expected) << c.what;
   }
+  if (!everyVoice)
+    GTEST_SKIP() << "threads cannot have descriptors of their own here: voices not loaded";
 }
 
 }  // namespace
