@@ -29,8 +29,12 @@ class DisplayLine final : public QWidget {
 
   QSize sizeHint() const override;
 
+  // Whether the start of the text shows (after Home) rather than its end.
+  bool showsStart() const { return showStart_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Where the text goes: the box less the margins a line edit keeps.
@@ -38,6 +42,7 @@ class DisplayLine final : public QWidget {
   void announceChange(const QString& before);
 
   QString text_;
+  bool showStart_ = false;
   Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
