@@ -3,9 +3,9 @@
 // A display line of the main window: a read-only, borderless, single-line
 // text that looks like a read-only line edit but holds a text of any length.
 // A pasted text of megabytes is kept whole (what the calculator holds) while
-// only the characters that fit are laid out and drawn, from the end when
-// the line is right-aligned, from the start when it is left-aligned. A
-// screen reader reads the whole text.
+// only the characters that fit are laid out and drawn: its end, as a line
+// edit shows it with the caret after the last character, or its start after
+// Home. A screen reader reads the whole text.
 
 #include <QString>
 #include <QWidget>
