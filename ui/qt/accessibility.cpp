@@ -2,12 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <string_view>
 #include <utility>
 
+#include "ui/qt/checkable_menu_item.h"
 #include "ui/qt/display_line.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/voice_window.h"
@@ -31,6 +33,8 @@ QAccessibleInterface* vantrelAccessible(const QString& className, QObject* objec
   // main window until closed: a dialog, not a plain pane.
   if (className == QLatin1String(VoiceWindow::staticMetaObject.className()))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  if (className == QLatin1String(QAction::staticMetaObject.className()))
+    return makeCheckableMenuItemAccessible(static_cast<QAction*>(object));
   return nullptr;
 }
 

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -33,14 +35,14 @@ QString printable(QString s) {
   return s;
 }
 
-// The shortest end of text, grown fourfold from a guess, that is wider than
-// width (or all of it), never starting inside a surrogate pair.
-QString visibleEnd(const QString& text, qreal width, const QFontMetricsF& fm) {
+// The shortest end (or start) of text, grown fourfold from a guess, that is
+// wider than width, or all of it; never cutting a surrogate pair.
+QString visiblePart(const QString& text, bool fromEnd, qreal width, const QFontMetricsF& fm) {
   const qsizetype most = std::min(text.size(), kMostLaidOut);
   for (qsizetype n = std::min<qsizetype>(64, most);; n = std::min(n * 4, most)) {
-    if (n < text.size() && text[text.size() - n].isLowSurrogate())
+    if (n < text.size() && text[fromEnd ? text.size() - n : n].isLowSurrogate())
       ++n;
-    QString part = text.right(n);
+    QString part = fromEnd ? text.right(n) : text.left(n);
     if (n >= most || fm.horizontalAdvance(part) > width)
       return part;
   }
@@ -76,7 +78,7 @@ class DisplayLineAccessible final : public QAccessibleWidget, public QAccessible
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return characterCount(); }
+  int cursorPosition() const override { return line()->showsStart() ? 0 : characterCount(); }
   void setCursorPosition(int) override {}
   QString text(int start, int end) const override {
     const QString& all = line()->text();
@@ -111,8 +113,20 @@ void DisplayLine::setText(const QString& text) {
   if (text == text_)
     return;
   QString before = std::exchange(text_, text);
+  showStart_ = false;
   update();
   announceChange(before);
+}
+
+void DisplayLine::keyPressEvent(QKeyEvent* event) {
+  // Home shows the start of a long text, End its end again, as in a line
+  // edit; every other key goes on to the window (Escape closes it).
+  if (event->key() != Qt::Key_Home && event->key() != Qt::Key_End) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  showStart_ = event->key() == Qt::Key_Home;
+  update();
 }
 
 void DisplayLine::setAlignment(Qt::Alignment alignment) {
@@ -141,16 +155,18 @@ void DisplayLine::paintEvent(QPaintEvent*) {
 
   const QFontMetricsF fm(font());
   const QRect line = textRect();
-  const QString part = printable(visibleEnd(text_, line.width(), fm));
+  const QString part = printable(visiblePart(text_, !showStart_, line.width(), fm));
   const int width = qRound(fm.horizontalAdvance(part));
-  // Where a line edit puts it, its caret after the last character: a text
-  // that fits ends a caret's width and a pixel short of the right edge, or
-  // starts at the left one; a longer one shows its end against the right
-  // edge, whatever the alignment.
+  // Where a line edit puts it: a text that fits ends a caret's width and a
+  // pixel short of the right edge, or starts at the left one; a longer one
+  // shows its end against the right edge whatever the alignment (the caret
+  // follows the last character), or its start at the left after Home.
   const bool fits = part.size() == text_.size() && width + 1 <= line.width();
   int x = line.x() + line.width() - width - 1;
   if (fits)
     x = (alignment_ & Qt::AlignRight) ? x - 1 : line.x();
+  else if (showStart_)
+    x = line.x();
 
   p.setPen(palette().color(group, QPalette::Text));
   p.drawText(QPoint(x, line.y() + qRound(fm.ascent())), part);

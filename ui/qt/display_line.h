@@ -3,9 +3,9 @@
 // A display line of the main window: a read-only, borderless, single-line
 // text that looks like a read-only line edit but holds a text of any length.
 // A pasted text of megabytes is kept whole (what the calculator holds) while
-// only the characters that fit are laid out and drawn, from the end when
-// the line is right-aligned, from the start when it is left-aligned. A
-// screen reader reads the whole text.
+// only the characters that fit are laid out and drawn: its end, as a line
+// edit shows it with the caret after the last character, or its start after
+// Home. A screen reader reads the whole text.
 
 #include <QString>
 #include <QWidget>
@@ -29,8 +29,12 @@ class DisplayLine final : public QWidget {
 
   QSize sizeHint() const override;
 
+  // Whether the start of the text shows (after Home) rather than its end.
+  bool showsStart() const { return showStart_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Where the text goes: the box less the margins a line edit keeps.
@@ -38,6 +42,7 @@ class DisplayLine final : public QWidget {
   void announceChange(const QString& before);
 
   QString text_;
+  bool showStart_ = false;
   Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/app/menu_commands.h"
+#include "ui/qt/checkable_menu_item.h"
 #include "ui/qt/display_line.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/program_icon.h"
@@ -130,6 +131,8 @@ void MainWindow::buildMenus() {
       action->setCheckable(item.checkable);
       action->setChecked(item.checked);
       action->setEnabled(item.enabled);
+      if (item.checkable)
+        announceCheckChanges(action);
       if (item.action == layout::MenuAction::TogglePrompts)
         promptsItem_ = action;
       if (item.action == layout::MenuAction::None)

@@ -101,7 +101,7 @@ class ProgramTest(unittest.TestCase):
     def choose(self, menu, item):
         """Opens a menu of the menu bar and clicks one of its items."""
         click(find(self.frame, menu, "menu item"))
-        entry = find(self.frame, item, "menu item")
+        entry = find(self.frame, item)
         wait_for(lambda: "showing" in states(entry), what=item + " on screen")
         time.sleep(0.2)  # the popup is painted
         click(entry)
@@ -134,12 +134,19 @@ class NamesAndRoles(ProgramTest):
         self.assertIsNotNone(find(self.frame, "数字7", "push button"))
         self.assertIsNotNone(find(self.frame, "退格", "push button"))
 
-    def test_voice_window_is_a_dialog_named_by_its_caption(self):
+    def test_voice_prompt_item_is_checkable_and_opens_a_dialog_named_by_its_caption(self):
+        standard = find(self.frame, "标准型", "check box")
+        self.assertIn("checked", states(standard))
+        self.assertNotIn("enabled", states(standard))
+        prompts = find(self.frame, "语音提示", "check box")
+        self.assertIsNotNone(prompts, "语音提示 is heard as something that can be checked")
+        self.assertNotIn("checked", states(prompts))
+
         self.choose("程序", "语音提示")
         dialog = wait_for(lambda: find(self.app, "选择语音库", "dialog"),
                           what="the voice window")
         self.assertIn("showing", states(dialog))
-        self.assertIn("checked", states(find(self.frame, "语音提示", "menu item")))
+        self.assertIn("checked", states(prompts))
 
     def test_message_box_buttons_are_chinese(self):
         self.choose("帮助", "关于")

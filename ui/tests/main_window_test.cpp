@@ -427,10 +427,27 @@ TEST_F(ShellTest, TextThatIsNotValidGbkIsShownWithAReplacementButKeptByteForByte
   EXPECT_EQ(window->calculator().state().entry, "\xD6\xD0\xB0");
 }
 
-// The display lines draw their texts on the pixels a read-only, borderless
-// line edit of the same font and size uses, fresh from the empty text as the
-// operator line is: short texts right- and left-aligned, and longer ones,
-// whose end shows.
+// A read-only, borderless line edit with the font, palette and size of line
+// and the text given, as the display lines were before.
+std::unique_ptr<QLineEdit> lineEditLike(const DisplayLine& line, const QString& text) {
+  auto edit = std::make_unique<QLineEdit>();
+  edit->setReadOnly(true);
+  edit->setFrame(false);
+  edit->setAlignment(line.alignment() | Qt::AlignVCenter);
+  edit->setFont(line.font());
+  edit->setPalette(line.palette());
+  edit->setFixedSize(line.size());
+  edit->setText(text);
+  return edit;
+}
+
+QImage look(QWidget& w) {
+  return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The display lines draw their texts on the pixels a line edit uses, fresh
+// from the empty text as the operator line is: short texts right- and
+// left-aligned, and longer ones, whose end shows.
 TEST_F(ShellTest, DisplayLinesLookLikeTheLineEditsTheyReplace) {
   const QString texts[] = {QStringLiteral("0"),
                            QStringLiteral("-12345.678"),
@@ -442,19 +459,33 @@ TEST_F(ShellTest, DisplayLinesLookLikeTheLineEditsTheyReplace) {
     auto* line = control<DisplayLine>(name);
     for (const QString& text : texts) {
       SCOPED_TRACE(std::string(name) + " " + text.left(20).toStdString());
-      QLineEdit edit;
-      edit.setReadOnly(true);
-      edit.setFrame(false);
-      edit.setAlignment(line->alignment() | Qt::AlignVCenter);
-      edit.setFont(line->font());
-      edit.setPalette(line->palette());
-      edit.setFixedSize(line->size());
-      edit.setText(text);
       line->setText(text);
-      EXPECT_EQ(line->grab().toImage().convertToFormat(QImage::Format_RGB32),
-                edit.grab().toImage().convertToFormat(QImage::Format_RGB32));
+      EXPECT_EQ(look(*line), look(*lineEditLike(*line, text)));
     }
   }
+}
+
+// Home shows the start of a long entry and End its end again, as in a line
+// edit given the same keys; Escape still reaches the window.
+TEST_F(ShellTest, HomeAndEndLookThroughALongEntry) {
+  // Under 64 characters: the line lays out all of them, as the line edit does.
+  const QString text = QStringLiteral("ABC") + QString(56, u'7') + QStringLiteral("98");
+  setState(text.toStdString());
+  DisplayLine* line = entryLine();
+  const QImage atEnd = look(*line);
+  auto edit = lineEditLike(*line, text);
+  for (Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(line, key);
+    QTest::keyClick(edit.get(), key);
+    EXPECT_EQ(look(*line), look(*edit));
+  }
+  EXPECT_EQ(look(*line), atEnd);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
 }
 
 class EventLoopTest : public ::testing::Test {
