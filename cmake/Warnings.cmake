@@ -17,3 +17,9 @@ if(VANTREL_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Optimised Linux builds get the hardening Debian gives its own packages:
+# checked string and memory functions, and a stack protector.
+if(NOT WIN32 AND NOT VANTREL_SANITIZE AND NOT VANTREL_FUZZ)
+  add_compile_options("$<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+endif()
