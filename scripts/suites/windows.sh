@@ -16,25 +16,10 @@ mkdir -p "$artifacts" build
 wine_run=scripts/wine-run.sh
 export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
 
-passed=0
-failed=0
-pass() {
-  echo "PASS: $*"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $*"
-  failed=$((failed + 1))
-}
-finish() {
-  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
+# shellcheck source=scripts/lib/suite.sh
+source scripts/lib/suite.sh
+finish_suite() {
   env LC_ALL=C wineserver -k >/dev/null 2>&1 || true
-  echo "$passed passed, $failed failed"
-  [[ $failed -eq 0 ]]
-  exit
-}
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
 }
 
 # --- Cross build ----------------------------------------------------------
