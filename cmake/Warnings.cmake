@@ -22,3 +22,9 @@ if(VANTREL_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Optimised Linux builds get the hardening Debian gives its own packages:
+# checked string and memory functions, and a stack protector.
+if(NOT WIN32 AND NOT VANTREL_SANITIZE AND NOT VANTREL_SANITIZE_THREAD AND NOT VANTREL_FUZZ)
+  add_compile_options("$<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+endif()

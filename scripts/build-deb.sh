@@ -8,5 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh >&2
 cmake --preset release >&2
 cmake --build --preset release >&2
+rm -f build/release/vantrel_*.deb
 (cd build/release && cpack -G DEB >&2)
-ls -t build/release/vantrel_*.deb | head -n 1
+debs=(build/release/vantrel_*.deb)
+echo "${debs[0]}"

@@ -8,22 +8,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
-passed=0
-failed=0
-pass() {
-  echo "PASS: $*"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $*"
-  failed=$((failed + 1))
-}
-finish() {
-  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
-  echo "$passed passed, $failed failed"
-  [[ $failed -eq 0 ]]
-  exit
-}
+# shellcheck source=scripts/lib/suite.sh
+source scripts/lib/suite.sh
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 
@@ -109,7 +95,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 app_pid=""
-[[ "$code" == 0 ]] && pass "Escape ends it with exit code 0" || fail "Escape ends it: exit code $code"
+check "Escape ends it, exit code" 0 "$code"
 
 echo "== package: remove"
 if $sudo dpkg -r vantrel >build/package-remove.log 2>&1; then

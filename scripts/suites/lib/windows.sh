@@ -16,25 +16,10 @@ export WINEPREFIX="${VANTREL_WINEPREFIX:-$root/build/win32-wine}"
 exe=$build/ui/win32/vantrel.exe
 probe=$build/ui/win32/tests/vantrel_window_probe.exe
 
-passed=0
-failed=0
-pass() {
-  echo "PASS: $*"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $*"
-  failed=$((failed + 1))
-}
-finish() {
-  [[ -n "${app_pid:-}" ]] && kill "$app_pid" 2>/dev/null
+# shellcheck source=scripts/lib/suite.sh
+source scripts/lib/suite.sh
+finish_suite() {
   env LC_ALL=C wineserver -k >/dev/null 2>&1 || true
-  echo "$passed passed, $failed failed"
-  [[ $failed -eq 0 ]]
-  exit
-}
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
 }
 
 # Cross-builds vantrel.exe and its tests into build/win32, then the targets
