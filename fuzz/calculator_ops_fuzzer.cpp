@@ -5,7 +5,7 @@
 // the nested event loops allow. After every operation, and at every wait and
 // box inside one, the window must show exactly the state, one radio button
 // must carry the check mark (the state's), and the enabled keys must be those
-// of the radix field.
+// of the radix field. The same holds at every prompt.
 //
 // The input is read as a stream of operation bytes. At each wait or box the
 // next byte says how many operations run inside it (0 to 3), down to a depth
@@ -62,12 +62,24 @@ struct PromptsOn final : PromptSwitch {
 };
 
 struct Session {
+  // Checks the window at every prompt, then hands the phrase to the prompt
+  // rule.
+  struct CheckedPrompts final : PromptSink {
+    Session& session;
+    explicit CheckedPrompts(Session& s) : session(s) {}
+    void speakPrompt(const Text& phrase) override {
+      session.check();
+      session.speaker.speakPrompt(phrase);
+    }
+  };
+
   FakeView view;
   FakeLoop loop;
   FakeClipboard clipboard;
   FakeSpeechEngine engine;
   PromptsOn promptSwitch;
-  PromptSpeaker prompts{promptSwitch, engine, loop};
+  PromptSpeaker speaker{promptSwitch, engine, loop};
+  CheckedPrompts prompts{*this};
   Calculator calc{view, loop, prompts};
   Bytes in;
   int depth = 0;
