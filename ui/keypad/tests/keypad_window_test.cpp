@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/keypad/qt/keypad_polling.h"
+#include "ui/qt/display_line.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_event_loop.h"
@@ -64,7 +64,7 @@ class KeypadWindow : public ::testing::TestWithParam<Source> {
     window.reset();
   }
 
-  QString line(const char* name) const { return window->findChild<QLineEdit*>(u(name))->text(); }
+  QString line(const char* name) const { return window->findChild<DisplayLine*>(u(name))->text(); }
   QString entry() const { return line("编辑框1"); }
   QString operand() const { return line("编辑框2"); }
   QString opMark() const { return line("编辑框4"); }
@@ -225,7 +225,7 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
   XGetInputFocus(other, &focus, &revert);
   ASSERT_EQ(focus, editor);
 
-  auto* entry = window.findChild<QLineEdit*>(u("编辑框1"));
+  auto* entry = window.findChild<DisplayLine*>(u("编辑框1"));
   keyboard.tapSym(XK_KP_4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("4"); }, 5000));
   keyboard.tapSym(XK_KP_2);
