@@ -153,8 +153,16 @@ class CaptionChange(ProgramTest):
         pyatspi.Registry.registerEventListener(on_name_change,
                                                "object:property-change:accessible-name")
         binary = find(self.frame, "二进制", "radio button")
+        deadline = time.monotonic() + 15
+
+        def until_both_heard():
+            if len(heard) >= 2 or time.monotonic() > deadline:
+                pyatspi.Registry.stop()
+                return False
+            return True
+
         GLib.timeout_add(100, lambda: click(binary) and False)
-        GLib.timeout_add(3500, lambda: pyatspi.Registry.stop() and False)
+        GLib.timeout_add(100, until_both_heard)
         pyatspi.Registry.start()
         pyatspi.Registry.deregisterEventListener(on_name_change,
                                                  "object:property-change:accessible-name")
