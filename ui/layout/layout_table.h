@@ -49,7 +49,9 @@ enum class Binding : uint8_t {
 };
 
 struct Control {
-  std::string_view name;  // object and accessible name, e.g. "数字7"
+  // Object name, e.g. "数字7"; the accessible name too, unless a shell gives
+  // a name a listener understands better (the display lines, group boxes).
+  std::string_view name;
   ControlKind kind;
   std::string_view parent;  // "" for the window's client area, else a group box's name
   // Position relative to the parent (client area or group box); size in pixels.

@@ -59,25 +59,6 @@ def click(node):
                     str(box.y + box.height // 2), "click", "1"], check=True)
 
 
-DISPLAY_HOLDER = None
-
-
-def setUpModule():
-    # Xvfb starts afresh whenever its last client leaves, and refuses
-    # connections meanwhile: one client stays connected for all the tests
-    # (and each program start no longer races the accessibility bus's own
-    # short visit to the display). Its first line says it is connected.
-    global DISPLAY_HOLDER
-    DISPLAY_HOLDER = subprocess.Popen(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
-                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    DISPLAY_HOLDER.stdout.readline()
-
-
-def tearDownModule():
-    DISPLAY_HOLDER.terminate()
-    DISPLAY_HOLDER.wait()
-
-
 class ProgramTest(unittest.TestCase):
     def setUp(self):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
@@ -172,8 +153,16 @@ class CaptionChange(ProgramTest):
         pyatspi.Registry.registerEventListener(on_name_change,
                                                "object:property-change:accessible-name")
         binary = find(self.frame, "二进制", "radio button")
+        deadline = time.monotonic() + 15
+
+        def until_both_heard():
+            if len(heard) >= 2 or time.monotonic() > deadline:
+                pyatspi.Registry.stop()
+                return False
+            return True
+
         GLib.timeout_add(100, lambda: click(binary) and False)
-        GLib.timeout_add(3500, lambda: pyatspi.Registry.stop() and False)
+        GLib.timeout_add(100, until_both_heard)
         pyatspi.Registry.start()
         pyatspi.Registry.deregisterEventListener(on_name_change,
                                                  "object:property-change:accessible-name")
