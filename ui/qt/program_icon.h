@@ -4,9 +4,10 @@
 
 namespace vantrel {
 
-// The program's icon at every size it is drawn in (64, 128 and 256 pixels),
-// compiled into the program, so title bars, taskbars and window switchers
-// each find an image of their own size.
+// The program's icon as its windows carry it, compiled into the program: 64
+// and 128 pixels, for title bars, taskbars and window switchers. Larger
+// sizes come from the icon theme through the desktop entry, which the window
+// class names: each size here costs start-up time, about 1 ms for 256 pixels.
 QIcon programIcon();
 
 }  // namespace vantrel

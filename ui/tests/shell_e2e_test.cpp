@@ -234,7 +234,7 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
   EXPECT_EQ(clipboardOnceItIs("0"), "0");
 }
 
-// Both windows carry the program's icon at 64 × 64 and larger, and their
+// Both windows carry the program's icon at 64 × 64 and 128 × 128, and their
 // window class names the desktop entry, as its StartupWMClass does, so docks
 // link the running windows to the entry they were started from.
 TEST_F(ShellE2eTest, WindowsCarryTheIconAndTheDesktopEntrysClass) {
@@ -257,7 +257,7 @@ TEST_F(ShellE2eTest, WindowsCarryTheIconAndTheDesktopEntrysClass) {
     SCOPED_TRACE(properties.substr(0, 200));
     EXPECT_NE(properties.find("WM_CLASS(STRING) = \"vantrel\", \"" + startupClass + "\""),
               std::string::npos);
-    for (const char* size : {"Icon (64 x 64)", "Icon (128 x 128)", "Icon (256 x 256)"})
+    for (const char* size : {"Icon (64 x 64)", "Icon (128 x 128)"})
       EXPECT_NE(properties.find(size), std::string::npos) << size;
   }
   x.requestClose(*voice);
