@@ -23,6 +23,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a clipboard manager that has read the whole text may stay silent
+// before the program ends without its answer.
+constexpr std::chrono::milliseconds kSilenceAfterText{200};
+
 struct FreeReply {
   void operator()(void* reply) const { std::free(reply); }
 };
@@ -145,8 +149,13 @@ class Handoff {
         default:
           break;
       }
-      // A manager still at work is waited for; a silent one is not.
-      deadline = Clock::now() + patience_;
+      // A manager still at work is waited for; a silent one is not. Some
+      // (xfce4-clipman among them) own CLIPBOARD_MANAGER but never answer
+      // SAVE_TARGETS: they copy the clipboard for themselves whenever it
+      // changes. Once the whole text has gone out, a short silence is taken
+      // as that.
+      const bool textTaken = textSent_ && transfers_.empty();
+      deadline = Clock::now() + (textTaken ? std::min(patience_, kSilenceAfterText) : patience_);
     }
     return xcb_connection_has_error(c_) ? ClipboardHandoff::NoDisplay : ClipboardHandoff::TimedOut;
   }
@@ -267,6 +276,7 @@ class Handoff {
     if (text_.size() <= chunk_) {
       xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                           static_cast<uint32_t>(text_.size()), text_.data());
+      textSent_ = true;
       return true;
     }
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -291,6 +301,7 @@ class Handoff {
                         static_cast<uint32_t>(piece), text_.data() + t->sent);
     t->sent += piece;
     if (piece == 0) {
+      textSent_ = true;
       const xcb_window_t requestor = t->requestor;
       transfers_.erase(t);
       const bool more = std::any_of(transfers_.begin(), transfers_.end(),
@@ -308,6 +319,7 @@ class Handoff {
   std::chrono::milliseconds patience_;
   size_t chunk_ = 0;
   bool ascii_ = true;
+  bool textSent_ = false;  // a reader has had the whole text at least once
   std::array<xcb_atom_t, kAtomCount> atoms_{};
   xcb_window_t window_ = XCB_NONE;
   xcb_timestamp_t time_ = XCB_CURRENT_TIME;
