@@ -50,9 +50,11 @@ int main(int argc, char** argv) {
   // The program takes nothing from its command line, Qt's options included.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
-  // The window class (WM_CLASS) and the desktop file name both name the
-  // desktop entry, so docks and task switchers link the windows to it.
-  QCoreApplication::setApplicationName(QStringLiteral("org.vantrel.Vantrel"));
+  // The windows' class (WM_CLASS) is the application name, which the
+  // desktop entry gives as its StartupWMClass so docks link the windows to
+  // it; set here, not taken from however the program was started. It stays
+  // the program's plain name, which a screen reader announces.
+  QCoreApplication::setApplicationName(QStringLiteral("vantrel"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Vantrel"));
 
   vantrel::resetFloatingPoint();

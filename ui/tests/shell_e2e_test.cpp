@@ -235,7 +235,7 @@ TEST_F(ShellE2eTest, VoiceWindowOpensOnTopAndClosesOnlyByItsCloseButton) {
 }
 
 // Both windows carry the program's icon at 64 × 64 and 128 × 128, and their
-// window class names the desktop entry, as its StartupWMClass does, so docks
+// window class is the one the desktop entry names (StartupWMClass), so docks
 // link the running windows to the entry they were started from.
 TEST_F(ShellE2eTest, WindowsCarryTheIconAndTheDesktopEntrysClass) {
   std::ifstream entry(VANTREL_DESKTOP_ENTRY);
@@ -243,7 +243,7 @@ TEST_F(ShellE2eTest, WindowsCarryTheIconAndTheDesktopEntrysClass) {
   while (std::getline(entry, line))
     if (line.rfind("StartupWMClass=", 0) == 0)
       startupClass = line.substr(line.find('=') + 1);
-  EXPECT_EQ(startupClass, "org.vantrel.Vantrel");
+  EXPECT_EQ(startupClass, "vantrel");
 
   choose(0, 1);  // 程序 > 语音提示 opens the voice window
   auto voice = x.waitForWindow(app->pid(), "选择语音库", 10s);
