@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "speech/deferred_open_engine.h"
 #include "speech/platform_engine.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
+#include "ui/qt/after_first_frame.h"
 #include "ui/qt/clipboard_handoff.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
@@ -20,7 +22,7 @@
 namespace {
 
 // The one engine of the process, released by the exit step.
-std::unique_ptr<vantrel::SpeechEngine> speechEngine;
+std::unique_ptr<vantrel::DeferredOpenEngine> speechEngine;
 
 void closeSpeechEngine() {
   if (speechEngine) {
@@ -59,8 +61,12 @@ int main(int argc, char** argv) {
 
   vantrel::resetFloatingPoint();
 
-  speechEngine = vantrel::makePlatformSpeechEngine();
-  speechEngine->open();  // a failure leaves it empty, silently
+  // The engine opens just after the main window's first frame, or at its
+  // first use if that comes sooner: espeak-ng starts on the event thread, in
+  // milliseconds the first look at the window need not wait for. A failure
+  // leaves it empty, silently.
+  speechEngine = std::make_unique<vantrel::DeferredOpenEngine>(vantrel::makePlatformSpeechEngine());
+  speechEngine->openLater();
   vantrel::registerExitStep(closeSpeechEngine);
 
   vantrel::loadQtChineseTranslation(app);
@@ -76,6 +82,7 @@ int main(int argc, char** argv) {
   window->setKeypadTick(keypadPolling(*window));
   vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
   window->show();
+  vantrel::runAfterFirstFrame(*window, [] { speechEngine->openIfWaiting(); });
 
   QApplication::exec();
 

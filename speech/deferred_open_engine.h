@@ -1,0 +1,42 @@
+#pragma once
+
+// An engine whose opening waits for a moment of the program's choosing: the
+// main window shows its first frame before the synthesiser starts up. Until
+// open() is called, the first call that needs the engine opens it on the
+// spot, so nothing a user does can find it still unopened.
+
+#include <memory>
+
+#include "speech/speech_engine.h"
+
+namespace vantrel {
+
+class DeferredOpenEngine final : public SpeechEngine {
+ public:
+  explicit DeferredOpenEngine(std::unique_ptr<SpeechEngine> engine);
+
+  // Marks the engine to be opened by openIfWaiting() or by its first use,
+  // whichever comes first.
+  void openLater() { waiting_ = true; }
+  // Opens the engine if an opening is still waiting; nothing once it has
+  // been opened or closed since.
+  void openIfWaiting() { openWaiting(); }
+
+  void open() override;
+  void close() override;
+  void reopen() override;
+  bool isOpen() const override;
+  bool speak(const Text& phrase) override;
+  std::vector<Text> listVoices() override;
+  bool selectVoice(const Text& name) override;
+  void setReadingRadix(Radix radix) override { engine_->setReadingRadix(radix); }
+
+ private:
+  // isOpen() is a use too, so opening happens in const calls.
+  void openWaiting() const;
+
+  std::unique_ptr<SpeechEngine> engine_;
+  mutable bool waiting_ = false;
+};
+
+}  // namespace vantrel
