@@ -18,7 +18,8 @@ void DeferredOpenEngine::open() {
 }
 
 void DeferredOpenEngine::close() {
-  // An engine never opened has nothing to close.
+  // An opening still waiting is dropped, so a program that ends before its
+  // first frame never starts the synthesiser; the engine closes as usual.
   waiting_ = false;
   engine_->close();
 }

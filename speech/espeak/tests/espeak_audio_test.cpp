@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::findSounds;
+using testing::heardMs;
 using testing::kPhraseGap;
 using testing::kThreshold;
 using testing::referenceMs;
@@ -25,9 +26,6 @@ constexpr int kRate = SinkRecorder::kRate;
 
 double ms(size_t samples) {
   return static_cast<double>(samples) * 1000.0 / kRate;
-}
-double ms(const Sound& s) {
-  return ms(s.end - s.begin);
 }
 
 class AudioTest : public ::testing::Test {
@@ -64,7 +62,7 @@ TEST_F(AudioTest, EqualsTwelveIsHeardForAboutASecond) {
   const double expected = referenceMs(phrase);
   EXPECT_GT(expected, 600);
   EXPECT_LT(expected, 1400);
-  EXPECT_NEAR(ms(sounds[0]), expected, 60);
+  EXPECT_NEAR(heardMs(sounds[0]), expected, 60);
 }
 
 TEST_F(AudioTest, QuickPhrasesAllPlayInOrder) {
@@ -89,8 +87,8 @@ TEST_F(AudioTest, QuickPhrasesAllPlayInOrder) {
   double heard = 0;
   double sum = 0;
   for (size_t i = 0; i < phrases.size(); ++i) {
-    EXPECT_NEAR(ms(sounds[i]), expected[i], 60) << "phrase " << i;
-    heard += ms(sounds[i]);
+    EXPECT_NEAR(heardMs(sounds[i]), expected[i], 60) << "phrase " << i;
+    heard += heardMs(sounds[i]);
     sum += expected[i];
   }
   EXPECT_NEAR(heard, sum, sum * 0.05);
@@ -113,7 +111,7 @@ TEST_F(AudioTest, ReopeningFiftyTimesStillSpeaks) {
   const Text phrase = Text(phrases::kEquals) + "12";
   const auto sounds = speakAndListen({phrase});
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_NEAR(ms(sounds[0]), referenceMs(phrase), 60);
+  EXPECT_NEAR(heardMs(sounds[0]), referenceMs(phrase), 60);
 }
 
 TEST_F(AudioTest, CloseStopsAtOnceAndDropsTheBacklog) {

@@ -36,6 +36,7 @@ using namespace std::chrono_literals;
 
 using testing::findSounds;
 using testing::gPrivateServer;
+using testing::heardMs;
 using testing::kPhraseGap;
 using testing::kThreshold;
 using testing::PrivateServer;
@@ -389,9 +390,7 @@ TEST_F(SoundServerGoesAway, ThePhrasesAfterItIsBackAreHeard) {
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
   ASSERT_EQ(sounds.size(), std::size(said));
   for (size_t i = 0; i < sounds.size(); ++i) {
-    const double heard =
-        static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
-    EXPECT_NEAR(heard, referenceMs(said[i]), 60) << "phrase " << i;
+    EXPECT_NEAR(heardMs(sounds[i]), referenceMs(said[i]), 60) << "phrase " << i;
   }
 }
 

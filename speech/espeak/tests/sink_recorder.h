@@ -221,4 +221,9 @@ class SinkRecorder {
   std::vector<Arrival> arrivals_;
 };
 
+// How long a sound of a recording lasts, in milliseconds.
+inline double heardMs(const Sound& s) {
+  return static_cast<double>(s.end - s.begin) * 1000.0 / SinkRecorder::kRate;
+}
+
 }  // namespace vantrel::espeak::testing

@@ -30,6 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::findSounds;
+using testing::heardMs;
 using testing::kPhraseGap;
 using testing::kThreshold;
 using testing::PrivateServer;
@@ -167,9 +168,7 @@ TEST_F(SpeechThroughTheWindow, OnePlusTwoEqualsIsHeardAsFourPhrasesInOrder) {
                                  std::string(phrases::kEquals) + "3"};
   ASSERT_EQ(sounds.size(), std::size(phrases));
   for (size_t i = 0; i < sounds.size(); ++i) {
-    const double heard =
-        static_cast<double>(sounds[i].end - sounds[i].begin) * 1000.0 / SinkRecorder::kRate;
-    EXPECT_NEAR(heard, referenceMs(phrases[i]), 60) << "phrase " << i;
+    EXPECT_NEAR(heardMs(sounds[i]), referenceMs(phrases[i]), 60) << "phrase " << i;
   }
   calc->quit();
 }
@@ -184,8 +183,7 @@ TEST_F(SpeechThroughTheWindow, ABinaryResultIsHeardDigitByDigit) {
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
   // The switch, four digits and the result.
   ASSERT_EQ(sounds.size(), 6u);
-  const double heard =
-      static_cast<double>(sounds.back().end - sounds.back().begin) * 1000.0 / SinkRecorder::kRate;
+  const double heard = heardMs(sounds.back());
   // 一一一一, not the decimal quantity 一千一百一十一.
   const std::string result = std::string(phrases::kEquals) + "1111";
   EXPECT_NEAR(heard, referenceMs(result, Radix::Binary), 60);
@@ -239,8 +237,7 @@ TEST(RecoveryThroughTheWindow, AfterTheSoundServerRestartsTheNextPromptIsHeardWi
   ASSERT_TRUE(recorder.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s)) << "nothing heard";
   const auto sounds = findSounds(recorder.samples(mark), kThreshold, kPhraseGap);
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_NEAR(static_cast<double>(sounds[0].end - sounds[0].begin) * 1000.0 / SinkRecorder::kRate,
-              referenceMs("8"), 60);
+  EXPECT_NEAR(heardMs(sounds[0]), referenceMs("8"), 60);
   EXPECT_FALSE(calc.x().findWindow(calc.pid(), title).has_value());
   calc.quit();
 }

@@ -77,9 +77,7 @@ void printListItems(HWND list) {
     const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
     std::wstring item(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
     SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(item.data()));
-    char utf8[1024] = {};
-    WideCharToMultiByte(CP_UTF8, 0, item.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
-    std::printf("item\t%ld\t%s\n", i, utf8);
+    std::printf("item\t%ld\t%s\n", i, utf8(item.c_str()).c_str());
   }
 }
 
