@@ -43,11 +43,12 @@ bool isAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Appends a word; two Latin words in a row get a space between them, or the
-// voice would read them as one English word ("AB" is not "A B").
-void appendWord(std::string& out, std::string_view word) {
+// Appends a word; two Latin words in a row get the letter form's separator
+// between them, or the voice would read them as one English word ("AB" is not
+// "A B").
+void appendWord(std::string& out, std::string_view word, std::string_view between) {
   if (!out.empty() && !word.empty() && isAsciiLetter(out.back()) && isAsciiLetter(word.front()))
-    out += ' ';
+    out += between;
   out += word;
 }
 
@@ -111,7 +112,7 @@ std::string_view takeDigits(std::string_view s, size_t& pos) {
 std::optional<std::string> readDecimal(std::string_view s, std::string_view signWord) {
   // The texts the calculator writes for values that are not finite.
   if (s == "1.#INF")
-    return std::string(signWord == kMinus ? kMinus : "") + std::string(kInfinity);
+    return std::string(signWord) + std::string(kInfinity);
   if (s == "1.#IND" || s == "1.#QNAN" || s == "1.#SNAN")
     return std::string(kNotANumber);
 
@@ -156,7 +157,7 @@ std::optional<std::string> readDecimal(std::string_view s, std::string_view sign
 }
 
 std::optional<std::string> readDigits(std::string_view s, std::string_view signWord,
-                                      const LetterNames& letters) {
+                                      const LetterForm& letters) {
   if (s.empty())
     return std::nullopt;
   std::string out(signWord);
@@ -164,7 +165,9 @@ std::optional<std::string> readDigits(std::string_view s, std::string_view signW
     const int value = hexValue(c);
     if (value < 0)
       return std::nullopt;
-    appendWord(out, value < 10 ? kDigitWords[value] : letters[static_cast<size_t>(value - 10)]);
+    appendWord(out,
+               value < 10 ? kDigitWords[value] : letters.names[static_cast<size_t>(value - 10)],
+               letters.between);
   }
   return out;
 }
@@ -204,7 +207,11 @@ std::string readDecimalInteger(std::string_view digits) {
 }
 
 std::optional<std::string> readNumber(std::string_view text, Radix radix,
-                                      const LetterNames& letters) {
+                                      const LetterForm& letters) {
+  // Binary, octal and hexadecimal write zero as the empty text; heard as
+  // nothing at all, it would sound like a fault of the speech.
+  if (text.empty() && radix != Radix::Decimal)
+    return std::string(kZero);
   const std::string folded = foldFullWidth(text);
   std::string_view s = folded;
   std::string_view signWord;
@@ -215,6 +222,11 @@ std::optional<std::string> readNumber(std::string_view text, Radix radix,
   if (radix == Radix::Decimal)
     return readDecimal(s, signWord);
   return readDigits(s, signWord, letters);
+}
+
+std::optional<std::string> readNumber(std::string_view text, Radix radix,
+                                      const LetterNames& letters) {
+  return readNumber(text, radix, LetterForm{letters});
 }
 
 std::string foldFullWidth(std::string_view text) {

@@ -18,6 +18,16 @@ namespace vantrel::reading {
 // must sound unlike every digit's name.
 using LetterNames = std::array<std::string_view, 6>;
 
+// How a voice is given the hexadecimal letters: their names, and what goes
+// between two names in a row. A space keeps "A B" from being read as one
+// English word; a voice that folds a run of one letter said alone into fewer
+// ("F F F F F" heard as three F's) needs something between them that it
+// does not fold across.
+struct LetterForm {
+  LetterNames names;
+  std::string_view between = " ";
+};
+
 // The number words of decimal integer digits (no sign, no leading zeros
 // unless the number is zero): 109 一百零九, 100010 十万零一十, 120000000
 // 一亿两千万. More than 16 digits are said one by one, as nobody follows a
@@ -28,8 +38,12 @@ std::string readDecimalInteger(std::string_view digits);
 // the text is not one, so that the caller keeps it as written. Decimal:
 // sign, integer, point, fraction digits one by one, exponent as a power of
 // ten, and the texts of the infinities and not-a-number values. The other
-// radixes: a sign and digits said one by one, letters by their names.
-// Full-width digits, signs and points count as their ASCII forms.
+// radixes: a sign and digits said one by one, letters by their names; the
+// empty text, which is how they show zero, is 零. Full-width digits, signs and
+// points count as their ASCII forms.
+std::optional<std::string> readNumber(std::string_view text, Radix radix,
+                                      const LetterForm& letters);
+// The same with letter names a space apart.
 std::optional<std::string> readNumber(std::string_view text, Radix radix,
                                       const LetterNames& letters);
 

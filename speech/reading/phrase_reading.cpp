@@ -10,7 +10,7 @@ constexpr std::string_view kEquals = "等于";
 
 }  // namespace
 
-std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& letters) {
+std::string readPhrase(std::string_view utf8, Radix radix, const LetterForm& letters) {
   // A key's own phrase is one digit or letter; read as a hexadecimal digit,
   // a letter gets its name whatever the radix.
   if (utf8.size() == 1) {
@@ -22,6 +22,10 @@ std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& le
       return std::string(kEquals) + *words;
   }
   return std::string(utf8);
+}
+
+std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& letters) {
+  return readPhrase(utf8, radix, LetterForm{letters});
 }
 
 }  // namespace vantrel::reading

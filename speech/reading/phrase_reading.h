@@ -16,6 +16,9 @@ namespace vantrel::reading {
 // letter key's phrase becomes the digit's word or the letter's name (in every
 // radix); "等于" followed by a number becomes "等于" and the number's words;
 // every other phrase, a result that is not a number included, stays as it is.
+// In binary, octal and hexadecimal "等于" alone is a zero result: "等于零".
+std::string readPhrase(std::string_view utf8, Radix radix, const LetterForm& letters);
+// The same with letter names a space apart.
 std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& letters);
 
 }  // namespace vantrel::reading

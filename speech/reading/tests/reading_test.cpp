@@ -37,6 +37,12 @@ TEST(ReadNumber, TableOfCases) {
       {"1010", kDec, "一千零一十"},
       {"2000", kDec, "两千"},
       {"10009", kDec, "一万零九"},
+      // A units group of exactly 2 after 万 or 亿 is 二: only a whole group
+      // right before 万 or 亿 is 两.
+      {"10002", kDec, "一万零二"},
+      {"20002", kDec, "两万零二"},
+      {"100000002", kDec, "一亿零二"},
+      {"200020002", kDec, "两亿零两万零二"},
       {"20000", kDec, "两万"},
       {"100010", kDec, "十万零一十"},
       {"1000000", kDec, "一百万"},
@@ -64,6 +70,7 @@ TEST(ReadNumber, TableOfCases) {
       // Values that are not finite.
       {"1.#INF", kDec, "无穷大"},
       {"-1.#INF", kDec, "负无穷大"},
+      {"+1.#INF", kDec, "正无穷大"},
       {"-1.#IND", kDec, "非数字"},
       {"1.#QNAN", kDec, "非数字"},
       {"-1.#SNAN", kDec, "非数字"},
@@ -82,10 +89,14 @@ TEST(ReadNumber, TableOfCases) {
       {"FFE", kHex, "F F鹅"},
       {"7fffffff", kHex, "七F F F F F F F"},
       {"-1", kHex, "负一"},
+      // Zero outside decimal is shown as the empty text, and heard as 零.
+      {"", kBin, "零"},
+      {"", kOct, "零"},
+      {"", kHex, "零"},
       // Not numbers: kept as written.
       {"", kDec, nullptr},
-      {"", kHex, nullptr},
       {"-", kDec, nullptr},
+      {"-", kHex, nullptr},
       {".", kDec, nullptr},
       {"1.2.3", kDec, nullptr},
       {"1e", kDec, nullptr},
@@ -118,7 +129,10 @@ TEST(ReadPhrase, FindsTheNumberInTheResultAndNamesKeys) {
       {"等于109", kDec, "等于一百零九"},
       {"等于11111111", kBin, "等于一一一一一一一一"},
       {"等于A1", kHex, "等于A一"},
-      {"等于", kHex, "等于"},  // zero in the integer radixes is the empty text
+      // Zero in the integer radixes is the empty text; decimal writes "0".
+      {"等于", kHex, "等于零"},
+      {"等于", kBin, "等于零"},
+      {"等于", kDec, "等于"},
       {"等于hello", kDec, "等于hello"},
       {"等于１２．５", kDec, "等于十二点五"},
       // A key's phrase: digits by their words, letters by name in any radix.
@@ -139,6 +153,23 @@ TEST(ReadPhrase, FindsTheNumberInTheResultAndNamesKeys) {
   };
   for (const PhraseCase& c : cases)
     EXPECT_EQ(readPhrase(c.phrase, c.radix, kLetters), c.reading) << c.phrase;
+}
+
+TEST(ReadNumber, LetterFormSeparatesOnlyLatinNamesInARow) {
+  const LetterForm form{kLetters, "|"};
+  const struct {
+    const char* text;
+    const char* reading;
+  } cases[] = {
+      {"FFFF0000", "F|F|F|F零零零零"},
+      {"7FFFFFFF", "七F|F|F|F|F|F|F"},
+      {"AEAE", "A鹅A鹅"},  // 鹅 is no Latin word: nothing to keep apart
+      {"A0B", "A零B"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(readNumber(c.text, kHex, form).value_or("(not a number)"), c.reading) << c.text;
+  EXPECT_EQ(readPhrase("等于CC", kHex, form), "等于C|C");
+  EXPECT_EQ(readPhrase("C", kDec, form), "C");
 }
 
 TEST(FoldFullWidth, OnlyFullWidthFormsChange) {
