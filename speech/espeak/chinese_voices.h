@@ -16,9 +16,9 @@
 
 namespace vantrel::espeak {
 
-// The letter names for the voice with this espeak-ng identifier (e.g.
-// "sit/cmn-Latn-pinyin"), or nullptr for a voice that is given every phrase
-// as it is.
-const reading::LetterNames* chineseLetterNames(std::string_view identifier);
+// How the voice with this espeak-ng identifier (e.g. "sit/cmn-Latn-pinyin")
+// is given the letters, or nullptr for a voice that is given every phrase as
+// it is.
+const reading::LetterForm* chineseLetterForm(std::string_view identifier);
 
 }  // namespace vantrel::espeak

@@ -7,22 +7,12 @@
 #include "core/gbk.h"
 #include "speech/espeak/chinese_voices.h"
 #include "speech/espeak/espeak_synth.h"
+#include "speech/espeak/phrase_trim.h"
 #include "speech/espeak/pulse_output.h"
 #include "speech/reading/phrase_reading.h"
 
 namespace vantrel::espeak {
 namespace {
-
-// espeak-ng starts most phrases with about 40 ms of silence and ends each
-// with the 300 ms pause of a sentence's end. Samples this quiet or quieter
-// count as silence: before the first sound they are dropped, keeping a few
-// milliseconds in front of it so its onset is not cut; after the last sound
-// they become a gap of kGapMs, long enough to hear phrases apart and short
-// enough that speech keeps up with fast typing. Quiet within a phrase (up to
-// about 40 ms between syllables) is played as it is.
-constexpr int kSilence = 64;
-constexpr int kLeadInMs = 2;
-constexpr int kGapMs = 60;
 
 // A phrase goes to the server while the one before still has this much to
 // play, so the next phrase is in place before the one playing and its gap
@@ -35,10 +25,6 @@ constexpr auto kAhead = std::chrono::milliseconds(250);
 // the one it spoke to went away. A local server accepts or refuses within
 // microseconds; this bounds a remote one.
 constexpr auto kServerQuestion = std::chrono::milliseconds(5);
-
-bool isSound(int16_t sample) {
-  return std::abs(sample) > kSilence;
-}
 
 }  // namespace
 
@@ -185,7 +171,7 @@ std::string EspeakSpeechEngine::currentVoiceId() const {
 
 std::string EspeakSpeechEngine::spokenText(const Text& phrase) const {
   std::string utf8 = gbkToUtf8(phrase);
-  const reading::LetterNames* letters = chineseLetterNames(currentVoiceId());
+  const reading::LetterForm* letters = chineseLetterForm(currentVoiceId());
   return letters != nullptr ? reading::readPhrase(utf8, readingRadix_, *letters) : utf8;
 }
 
@@ -229,15 +215,8 @@ void EspeakSpeechEngine::play(const Queued& phrase) {
   if (!waitForTurn())
     return;
   const int rate = synth_->sampleRate();
-  const size_t leadIn = static_cast<size_t>(rate * kLeadInMs / 1000);
-  bool sounding = false;
   size_t written = 0;
-  // Silence since the last sound, held back until more sound shows that it
-  // lies within the phrase rather than at its end.
-  std::vector<int16_t> quiet;
-  auto send = [&](std::span<const int16_t> samples) {
-    if (samples.empty())
-      return true;
+  PhraseTrim trim(rate, [&](std::span<const int16_t> samples) {
     if (!output_->write(samples))
       return false;
     if (written == 0) {
@@ -247,38 +226,20 @@ void EspeakSpeechEngine::play(const Queued& phrase) {
     }
     written += samples.size();
     return true;
-  };
+  });
   // Each piece goes to the server as soon as espeak-ng makes it, whatever
   // the phrase's length: the first one is playing while the rest is still
   // being made, and a busy machine can delay a phrase but never open a hole
   // in one.
   const Synthesizer::AudioSink sink = [&](std::span<const int16_t> samples) {
-    if (!sounding) {
-      const auto first = std::find_if(samples.begin(), samples.end(), isSound);
-      if (first == samples.end())
-        return !output_->stopped();
-      sounding = true;
-      const auto skip = static_cast<size_t>(first - samples.begin());
-      samples = samples.subspan(skip > leadIn ? skip - leadIn : 0);
-      // Nothing still playing: this phrase starts now.
+    if (!trim.sounding()) {
+      // Nothing still playing: this phrase starts with its first sound.
       playedBy_ = std::max(playedBy_, std::chrono::steady_clock::now());
     }
-    const auto last = std::find_if(samples.rbegin(), samples.rend(), isSound);
-    if (last == samples.rend()) {
-      quiet.insert(quiet.end(), samples.begin(), samples.end());
-      return !output_->stopped();
-    }
-    const auto through = static_cast<size_t>(samples.rend() - last);
-    if (!send(quiet) || !send(samples.first(through)))
-      return false;
-    quiet.assign(samples.begin() + static_cast<ptrdiff_t>(through), samples.end());
-    return true;
+    return trim.add(samples) && !output_->stopped();
   };
   synth_->render(phrase.voice, phrase.utf8, sink);
-  if (sounding) {
-    quiet.resize(static_cast<size_t>(rate * kGapMs / 1000), 0);
-    send(quiet);
-  }
+  trim.finish();
   output_->startPlaying();
   playedBy_ += std::chrono::microseconds(static_cast<int64_t>(written) * 1'000'000 / rate);
 }

@@ -17,6 +17,10 @@ std::string readPhrase(std::string_view utf8, Radix radix, const LetterForm& let
     if (auto words = readNumber(utf8, Radix::Hexadecimal, letters))
       return *words;
   }
+  return readResult(utf8, radix, letters);
+}
+
+std::string readResult(std::string_view utf8, Radix radix, const LetterForm& letters) {
   if (utf8.starts_with(kEquals)) {
     if (auto words = readNumber(utf8.substr(kEquals.size()), radix, letters))
       return std::string(kEquals) + *words;

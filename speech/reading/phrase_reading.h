@@ -21,4 +21,9 @@ std::string readPhrase(std::string_view utf8, Radix radix, const LetterForm& let
 // The same with letter names a space apart.
 std::string readPhrase(std::string_view utf8, Radix radix, const LetterNames& letters);
 
+// As readPhrase, for a voice that says one digit or letter right by itself
+// but reads a run of digits as a quantity: only a result ("等于" followed by
+// a number, or by nothing outside decimal) changes.
+std::string readResult(std::string_view utf8, Radix radix, const LetterForm& letters);
+
 }  // namespace vantrel::reading

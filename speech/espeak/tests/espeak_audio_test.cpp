@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "core/gbk.h"
 #include "core/phrases.h"
 #include "phrase_audio.h"
 #include "sink_recorder.h"
@@ -63,6 +64,33 @@ TEST_F(AudioTest, EqualsTwelveIsHeardForAboutASecond) {
   EXPECT_GT(expected, 600);
   EXPECT_LT(expected, 1400);
   EXPECT_NEAR(heardMs(sounds[0]), expected, 60);
+}
+
+TEST_F(AudioTest, EightFsAreHeardAsEightLetterNames) {
+  // Each letter name adds its own length to a result: "等于F" and "等于F F",
+  // written out in the voice's own letter names, give the step. Eight F's
+  // folded into three would be heard five steps short.
+  struct Voice {
+    const char* name;
+    const char* identifier;
+    const char* oneLetter;
+    const char* twoLetters;
+  };
+  const Voice voices[] = {
+      {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin", "等于F", "等于F F"},
+      {"Chinese (Cantonese)", "sit/yue", "等于ef", "等于ef ef"},
+  };
+  engine_.setReadingRadix(Radix::Hexadecimal);
+  for (const Voice& v : voices) {
+    ASSERT_TRUE(engine_.selectVoice(v.name)) << v.name;
+    const double one = testing::audibleMs(v.identifier, v.oneLetter);
+    const double step = testing::audibleMs(v.identifier, v.twoLetters) - one;
+    ASSERT_GT(step, 100) << v.name;
+    const auto sounds = speakAndListen({utf8ToGbk("等于FFFFFFFF")});
+    ASSERT_FALSE(sounds.empty()) << v.name;
+    const double heard = ms(sounds.back().end - sounds.front().begin);
+    EXPECT_NEAR(heard, one + 7 * step, step) << v.name;
+  }
 }
 
 TEST_F(AudioTest, QuickPhrasesAllPlayInOrder) {

@@ -27,6 +27,7 @@
 #include "private_server.h"
 #include "speech/espeak/espeak_speech_engine.h"
 #include "speech/espeak/espeak_synth.h"
+#include "speech/espeak/phrase_trim.h"
 #include "speech/speak_prompt.h"
 
 namespace vantrel::espeak {
@@ -131,6 +132,56 @@ TEST(PutMandarinPinyinFirst, MovesThePinyinVoiceBeforeTheEnglishOneOnly) {
   }
 }
 
+// Where the first sample louder than silence sits; size() when none is.
+size_t firstSound(const std::vector<int16_t>& samples) {
+  return static_cast<size_t>(
+      std::find_if(samples.begin(), samples.end(),
+                   [](int16_t s) { return std::abs(s) > PhraseTrim::kSilence; }) -
+      samples.begin());
+}
+
+TEST(PhraseTrim, LeadingSilenceIsDroppedAndTheEndBecomesTheGap) {
+  Synthesizer* synth = Synthesizer::instance();
+  if (synth == nullptr)
+    GTEST_SKIP() << "espeak-ng cannot start here";
+  const int rate = synth->sampleRate();
+  const size_t leadIn = static_cast<size_t>(rate * PhraseTrim::kLeadInMs / 1000);
+  const size_t gap = static_cast<size_t>(rate * PhraseTrim::kGapMs / 1000);
+  for (const char* utf8 : {"等于十二", "七", "加", "十进制转十六进制"}) {
+    std::vector<int16_t> rendered;
+    std::vector<int16_t> played;
+    PhraseTrim trim(rate, [&](std::span<const int16_t> s) {
+      played.insert(played.end(), s.begin(), s.end());
+      return true;
+    });
+    ASSERT_TRUE(synth->render("sit/cmn-Latn-pinyin", utf8, [&](std::span<const int16_t> s) {
+      rendered.insert(rendered.end(), s.begin(), s.end());
+      return trim.add(s);
+    }));
+    ASSERT_TRUE(trim.finish());
+    // What there is to trim: espeak-ng's own silence in front of the sound.
+    const size_t first = firstSound(rendered);
+    ASSERT_GT(first, leadIn * 5) << utf8;
+    const auto last = static_cast<size_t>(
+        std::find_if(rendered.rbegin(), rendered.rend(),
+                     [](int16_t s) { return std::abs(s) > PhraseTrim::kSilence; }) -
+        rendered.rbegin());
+    const size_t soundEnd = rendered.size() - last;
+
+    // Played: the lead-in, then every sample from the first sound to the
+    // last as rendered, then the gap: the quiet that followed, cut or
+    // filled up to its length.
+    EXPECT_EQ(firstSound(played), leadIn) << utf8;
+    ASSERT_EQ(played.size(), soundEnd - (first - leadIn) + gap) << utf8;
+    EXPECT_TRUE(std::equal(played.begin(), played.end() - static_cast<ptrdiff_t>(gap),
+                           rendered.begin() + static_cast<ptrdiff_t>(first - leadIn)))
+        << utf8;
+    EXPECT_TRUE(std::all_of(played.end() - static_cast<ptrdiff_t>(gap), played.end(),
+                            [](int16_t s) { return std::abs(s) <= PhraseTrim::kSilence; }))
+        << utf8;
+  }
+}
+
 class OpenEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -199,6 +250,8 @@ struct VoiceUnderTest {
 };
 constexpr VoiceUnderTest kPinyin = {"Chinese (Mandarin, latin as Pinyin)", "sit/cmn-Latn-pinyin"};
 constexpr VoiceUnderTest kCantonese = {"Chinese (Cantonese)", "sit/yue"};
+constexpr VoiceUnderTest kJyutping = {"Chinese (Cantonese, latin as Jyutping)",
+                                      "sit/yue-Latn-jyutping"};
 constexpr VoiceUnderTest kMandarinEnglish = {"Chinese (Mandarin, latin as English)", "sit/cmn"};
 constexpr VoiceUnderTest kEnglish = {"English (Great Britain)", "gmw/en"};
 
@@ -219,6 +272,8 @@ TEST_F(OpenEngine, ChineseVoicesSayNumbersInWords) {
       {kPinyin, "加", Radix::Hexadecimal, "加"},
       {kCantonese, "等于-333", Radix::Decimal, "等于负三百三十三"},
       {kCantonese, "等于AB", Radix::Hexadecimal, "等于eh bee"},
+      {kJyutping, "等于-3.5", Radix::Decimal, "等于负三点五"},
+      {kJyutping, "等于1e+020", Radix::Decimal, "等于一乘以十的二十次方"},
       // Any other voice is given the phrase as it is.
       {kMandarinEnglish, "等于-333", Radix::Decimal, "等于-333"},
       {kEnglish, "等于-333", Radix::Decimal, "等于-333"},
@@ -228,6 +283,56 @@ TEST_F(OpenEngine, ChineseVoicesSayNumbersInWords) {
     engine_.setReadingRadix(c.radix);
     EXPECT_EQ(engine_.phonemes(utf8ToGbk(c.phrase)), phonemesOf(c.voice.identifier, c.heard))
         << c.voice.identifier << ": " << c.phrase;
+  }
+}
+
+// How often needle occurs in haystack, without overlaps.
+size_t occurrences(std::string_view haystack, std::string_view needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+TEST_F(OpenEngine, EveryLetterOfARunIsSaid) {
+  // espeak-ng's Mandarin says a run of one letter, each said alone, as three
+  // at most. The phonemes of the whole result are counted, letter by letter
+  // and digit by digit, so a run folded or a letter lost shows as a count.
+  // Phonemes without stress marks and tones, which change within a run.
+  struct Voice {
+    VoiceUnderTest voice;
+    const char* f;  // the letter name F
+    const char* a;  // the letter name A
+    const char* zero;
+    const char* seven;
+  };
+  const Voice voices[] = {
+      {kPinyin, "aif", "ei", "liN", "tS;hi"},
+      {kCantonese, "Ef", "eI", "ling", "cat"},
+  };
+  struct Run {
+    const char* result;
+    size_t f, a, zero, seven;
+  };
+  const Run runs[] = {
+      {"等于FFFFFFFF", 8, 0, 0, 0},
+      {"等于7FFFFFFF", 7, 0, 0, 1},
+      {"等于AAAA", 0, 4, 0, 0},
+      {"等于FFFF0000", 4, 0, 4, 0},
+  };
+  engine_.setReadingRadix(Radix::Hexadecimal);
+  for (const Voice& v : voices) {
+    ASSERT_TRUE(engine_.selectVoice(v.voice.name)) << v.voice.name;
+    for (const Run& r : runs) {
+      std::string said = toneless(engine_.phonemes(utf8ToGbk(r.result)));
+      std::erase_if(said, [](char c) { return c == '\'' || c == ','; });
+      const std::string where = std::string(v.voice.identifier) + ": " + r.result + " " + said;
+      EXPECT_EQ(occurrences(said, v.f), r.f) << where;
+      EXPECT_EQ(occurrences(said, v.a), r.a) << where;
+      EXPECT_EQ(occurrences(said, v.zero), r.zero) << where;
+      EXPECT_EQ(occurrences(said, v.seven), r.seven) << where;
+    }
   }
 }
 

@@ -22,16 +22,13 @@ inline constexpr int kThreshold = 200;
 // phrases the engine leaves a gap of about 60 ms.
 inline constexpr size_t kPhraseGap = SinkRecorder::kRate * 50 / 1000;
 
-// How long the audible part of a phrase lasts when espeak-ng makes it in the
-// default voice, straight from the synthesiser, read as the engine reads it
-// to that voice in radix.
-inline double referenceMs(std::string_view gbkPhrase, Radix radix = Radix::Decimal) {
+// How long the audible part of a UTF-8 text lasts, from its first sound to
+// its last, when espeak-ng makes it in the voice with this identifier,
+// straight from the synthesiser.
+inline double audibleMs(const char* voice, std::string_view utf8) {
   Synthesizer* synth = Synthesizer::instance();
-  const char* const voice = "sit/cmn-Latn-pinyin";
-  const std::string heard =
-      reading::readPhrase(gbkToUtf8(gbkPhrase), radix, *chineseLetterNames(voice));
   std::vector<int16_t> audio;
-  synth->render(voice, heard, [&](std::span<const int16_t> s) {
+  synth->render(voice, utf8, [&](std::span<const int16_t> s) {
     audio.insert(audio.end(), s.begin(), s.end());
     return true;
   });
@@ -40,6 +37,14 @@ inline double referenceMs(std::string_view gbkPhrase, Radix radix = Radix::Decim
     return 0;
   return static_cast<double>(sounds.front().end - sounds.front().begin) * 1000.0 /
          synth->sampleRate();
+}
+
+// How long the audible part of a phrase lasts when espeak-ng makes it in the
+// default voice, read as the engine reads it to that voice in radix.
+inline double referenceMs(std::string_view gbkPhrase, Radix radix = Radix::Decimal) {
+  const char* const voice = "sit/cmn-Latn-pinyin";
+  return audibleMs(voice,
+                   reading::readPhrase(gbkToUtf8(gbkPhrase), radix, *chineseLetterForm(voice)));
 }
 
 }  // namespace vantrel::espeak::testing

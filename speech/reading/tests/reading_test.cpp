@@ -172,6 +172,15 @@ TEST(ReadNumber, LetterFormSeparatesOnlyLatinNamesInARow) {
   EXPECT_EQ(readPhrase("C", kDec, form), "C");
 }
 
+TEST(ReadResult, OnlyAResultChanges) {
+  const LetterForm form{kLetters};
+  EXPECT_EQ(readResult("等于377", kOct, form), "等于三七七");
+  EXPECT_EQ(readResult("等于", kBin, form), "等于零");
+  EXPECT_EQ(readResult("7", kDec, form), "7");
+  EXPECT_EQ(readResult("E", kHex, form), "E");
+  EXPECT_EQ(readResult("加", kHex, form), "加");
+}
+
 TEST(FoldFullWidth, OnlyFullWidthFormsChange) {
   EXPECT_EQ(foldFullWidth("１２．５＋ａＺ！～"), "12.5+aZ!~");
   // Neighbours of the full-width block, and a cut-off sequence, stay.
