@@ -49,4 +49,9 @@ bool DeferredOpenEngine::selectVoice(const Text& name) {
   return engine_->selectVoice(name);
 }
 
+bool DeferredOpenEngine::missingChineseVoice() {
+  openWaiting();
+  return engine_->missingChineseVoice();
+}
+
 }  // namespace vantrel

@@ -30,6 +30,7 @@ class DeferredOpenEngine final : public SpeechEngine {
   std::vector<Text> listVoices() override;
   bool selectVoice(const Text& name) override;
   void setReadingRadix(Radix radix) override { engine_->setReadingRadix(radix); }
+  bool missingChineseVoice() override;
 
  private:
   // isOpen() is a use too, so opening happens in const calls.

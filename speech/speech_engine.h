@@ -38,6 +38,10 @@ class SpeechEngine {
   // turns numbers into words itself reads a result's digits in it. Engines
   // whose voices read numbers on their own ignore it.
   virtual void setReadingRadix(Radix /*radix*/) {}
+  // True when the engine is open and can tell that no installed voice
+  // speaks Chinese, so the prompts are heard in another language or not at
+  // all; false when some voice does or the engine cannot tell.
+  virtual bool missingChineseVoice() { return false; }
 };
 
 // The default voice among names in enumeration order: the first whose name,

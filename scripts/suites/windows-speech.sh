@@ -65,20 +65,25 @@ export VANTREL_SAPI_STANDIN_CONFIG VANTREL_SAPI_STANDIN_LOG
 # Five voices: a description in the interface language (804) beside a
 # default one that must not be read; a default description only, in a script
 # GBK cannot write; no description at all; then two Chinese voices, of which
-# the first enumerated is the default.
+# the first enumerated is the default. Their Language attributes say which
+# speak Chinese.
 write_voices() {
   cat >"$config" <<'EOF'
 voice Zira
 value 804 英语女声 Zira
 default Microsoft Zira Desktop - English, not chinese
+attribute Language 409
 voice Kanya
 default ภาษาไทย Kanya
+attribute Language 41E
 voice Mute
 voice Huihui
 value 804 Microsoft Huihui Desktop - CHINESE (Simplified)
 default Huihui
+attribute Language 804
 voice Kangkang
 value 804 康康 中文
+attribute Language 804
 EOF
 }
 new_log() {
@@ -211,6 +216,8 @@ $listing" "$(calls)"
   sleep 0.8
   check "closing after a pick: SetVoice with that voice's token" "token:Kanya	=> 0x00000000|" \
     "$(calls_of SetVoice)"
+  probe
+  check "a Chinese voice installed: no message" "no box" "$(has '^box' && echo box || echo no box)"
 else
   fail "voice window opens"
 fi
@@ -224,11 +231,34 @@ sleep 0.3 # the radix change is spoken after it shows
 probe
 check "no failure message while the voice speaks" "no box" "$(has '^box' && echo box || echo no box)"
 spoken=""
-for phrase in 7 加 5 等于12 十进制转十六进制; do
+for phrase in 7 加 5 等于十二 十进制转十六进制; do
   spoken+="\"$phrase\"	flags=1	stream=null	=> 0x00000000|"
 done
-check "prompts spoken in order" "$spoken" "$(calls_of Speak)"
+check "prompts spoken in order, the result in words" "$spoken" "$(calls_of Speak)"
 shot prompts
+
+# Results as a Chinese voice would misread them if given the digits (a
+# binary 1011 as 一千零一十一, 1e+013 spelt out): each is spoken in the words
+# of the radix it is written in, letters by name and a space apart, zero
+# outside decimal as 零.
+results_spoken() {
+  since_mark | awk -F'\t' '$2 == "Speak" && $3 ~ /^"等于/ { printf "%s|", substr($3, 2, length($3) - 2) }'
+}
+keys() { for k in "$@"; do click "$k"; done; }
+set_mark
+keys 清空 字母F 字母F 字母F 字母F 加号 数字0 等号 # FFFF + 0 in hexadecimal
+keys 八进制 清空 数字3 数字7 数字7 加号 数字0 等号
+keys 二进制 清空 数字1 数字0 数字1 数字0 加号 数字1 等号
+keys 清空 数字1 减号 数字1 等号 # zero, shown as nothing
+keys 十进制 清空 数字1 数字0 数字0 数字0 数字0 数字0 数字0 数字0 乘号 数字1 数字0 数字0 数字0 数字0 数字0 数字0 等号
+check_soon "10000000 × 1000000 shows in exponent form" "1e+013" '"$(text_of 编辑框1)"'
+keys 清空 数字1 除号 数字0 等号
+check_soon "1 ÷ 0 shows an infinity" "1.#INF" '"$(text_of 编辑框1)"'
+sleep 0.3
+check "results spoken in words: hexadecimal, octal, binary, binary zero, exponent, infinity" \
+  "等于F F F F|等于三七七|等于一零一一|等于零|等于一乘以十的十三次方|等于无穷大|" "$(results_spoken)"
+check "a key's digit or letter is spoken as it is" \
+  "\"F\"	flags=1	stream=null	=> 0x00000000|" "$(calls_of Speak | cut -d'|' -f2)|"
 
 # 退出 ends the program at once; by then every object has been released.
 choose 0 2 # 程序 / 退出
@@ -237,6 +267,62 @@ check "退出 exit code" 0 "$exit_code"
 check_released 退出
 cp "$log" "$artifacts/sapi-exit-menu.log"
 
+# --- No Chinese voice installed --------------------------------------------
+# An English Windows without the Chinese speech pack: no voice's Language is
+# Chinese. Switching prompts on tells the user once per run; prompts go on
+# with the voice the rule picked.
+cat >"$config" <<'EOF'
+voice Zira
+default Microsoft Zira Desktop - English (United States)
+attribute Language 409
+voice David
+default Microsoft David Desktop - English (United States)
+attribute Language 409
+EOF
+no_chinese_voice="没有安装中文语音库，语音提示会用其他语言的语音朗读，汉字提示和结果可能听不到或听不懂。\
+添加中文语音：打开 Windows 的“设置 > 时间和语言 > 语音”，在“管理语音”中选择“添加语音”，\
+添加中文（简体，中国）的语音；或在“设置 > 时间和语言 > 语言和区域”中添加中文，\
+并为它安装“文本到语音转换”功能。添加后请重新打开“语音提示”。"
+new_log
+if start_app; then
+  choose 0 1 # 语音提示 on
+  if wait_for '^window\tVantrelVoiceWindow' 10; then
+    xdotool key alt+F4
+    if wait_for '^box' 5; then
+      check "no Chinese voice: the message once the voice window is closed" \
+        "信息：|$no_chinese_voice" "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+      shot no-chinese-voice
+      click_box_ok
+    else
+      fail "no Chinese voice: the message"
+    fi
+  else
+    fail "voice window opens"
+  fi
+  set_mark
+  click 数字7
+  check_soon "prompts go on with the voice the rule picked" "7 no box" \
+    '"$(text_of 编辑框1) $(has "^box" && echo box || echo no box)"'
+  check "the prompt is spoken" "\"7\"	flags=1	stream=null	=> 0x00000000|" "$(calls_of Speak)"
+  choose 0 1 # off
+  choose 0 1 # on again
+  if wait_for '^window\tVantrelVoiceWindow' 10; then
+    xdotool key alt+F4
+    sleep 0.8
+    probe
+    check "the message is shown once per run" "no box" "$(has '^box' && echo box || echo no box)"
+  else
+    fail "voice window opens again"
+  fi
+  choose 0 2 # 退出
+  wait_app
+  check "退出 exit code" 0 "$exit_code"
+  check_released "退出 without a Chinese voice"
+  cp "$log" "$artifacts/sapi-no-chinese-voice.log"
+else
+  fail "start without a Chinese voice"
+fi
+
 # --- A voice made late, a refused phrase, and Escape -----------------------
 # The voice cannot be made at start but can when prompts are switched on; the
 # only Chinese name is one holding "中文". The first Speak succeeds with a
@@ -244,8 +330,10 @@ cp "$log" "$artifacts/sapi-exit-menu.log"
 cat >"$config" <<'EOF'
 voice Zira
 value 804 英语女声 Zira
+attribute Language 409
 voice Kangkang
 value 804 康康 中文
+attribute Language 804
 result CreateInstance 0x80004005 0x00000000
 result Speak 0x00000001 0x80004005
 EOF

@@ -17,6 +17,7 @@ class FakeSpeechEngine final : public SpeechEngine {
   // Knobs.
   bool openSucceeds = true;
   bool refusePhrases = false;
+  bool noChineseVoice = false;  // what missingChineseVoice() says while open
 
   // What happened.
   std::vector<Text> spoken;        // accepted phrases, in order
@@ -50,6 +51,7 @@ class FakeSpeechEngine final : public SpeechEngine {
     return true;
   }
   void setReadingRadix(Radix radix) override { readingRadix_ = radix; }
+  bool missingChineseVoice() override { return open_ && noChineseVoice; }
   std::vector<Text> listVoices() override {
     calls.push_back("list");
     return open_ ? voices_ : std::vector<Text>{};

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/gbk.h"
+#include "speech/reading/phrase_reading.h"
 #include "speech/sapi/com_ref.h"
 #include "speech/sapi/voice_tokens.h"
 
@@ -18,10 +19,15 @@ namespace {
 // or in a local server.
 constexpr DWORD kAnyContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
-// The calculator's GBK texts meet SAPI's UTF-16 here, through the one GBK
-// boundary of the core and the system's UTF-8 converter.
-std::wstring toWide(const Text& gbk) {
-  const std::string utf8 = gbkToUtf8(gbk);
+// A Chinese voice of Windows says a lone Latin capital by its English letter
+// name, which no Chinese digit word sounds like; the names stay a space apart,
+// as Windows' own calculator hands them to Narrator, so that two letters are
+// never taken for one English word ("AB", "DEF"). E stays E: 鹅, the pinyin
+// chart's name that espeak-ng's Mandarin needs, means nothing to a Cantonese
+// or Taiwanese voice.
+const reading::LetterForm kLetters = {{"A", "B", "C", "D", "E", "F"}};
+
+std::wstring utf8ToWide(const std::string& utf8) {
   if (utf8.empty())
     return {};
   const int n =
@@ -30,6 +36,12 @@ std::wstring toWide(const Text& gbk) {
   if (n > 0)
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
   return out;
+}
+
+// The calculator's GBK texts meet SAPI's UTF-16 here, through the one GBK
+// boundary of the core and the system's UTF-8 converter.
+std::wstring toWide(const Text& gbk) {
+  return utf8ToWide(gbkToUtf8(gbk));
 }
 
 // A character with no GBK form becomes "?", as the code page's default
@@ -53,6 +65,24 @@ class SapiToken final : public VoiceToken {
     const std::wstring wideName = valueName ? toWide(*valueName) : std::wstring();
     CoTaskString value;
     const HRESULT hr = token_->GetStringValue(valueName ? wideName.c_str() : nullptr, value.put());
+    if (hr == SPERR_NOT_FOUND)
+      return Read::NotFound;
+    if (FAILED(hr) || value.get() == nullptr)
+      return Read::Failed;
+    out = fromWide(value.get());
+    return Read::Ok;
+  }
+
+  Read readAttribute(const std::string& name, Text& out) override {
+    ComRef<ISpDataKey> attributes;
+    HRESULT hr = token_->OpenKey(L"Attributes", attributes.put());
+    if (hr == SPERR_NOT_FOUND)
+      return Read::NotFound;
+    if (FAILED(hr) || !attributes)
+      return Read::Failed;
+    const std::wstring wideName = toWide(name);
+    CoTaskString value;
+    hr = attributes->GetStringValue(wideName.c_str(), value.put());
     if (hr == SPERR_NOT_FOUND)
       return Read::NotFound;
     if (FAILED(hr) || value.get() == nullptr)
@@ -145,7 +175,12 @@ class SapiSpeechEngine final : public SpeechEngine {
   bool speak(const Text& phrase) override {
     if (!voice_)
       return false;
-    const std::wstring wide = toWide(phrase);
+    // A Chinese voice reads a run of digits as one decimal quantity (a binary
+    // 1010 as 一千零一十) and spells out 1e+020 or 1.#INF, so a result goes
+    // in words, in the radix it is written in. A key's single digit or letter
+    // it says right as it is.
+    const std::wstring wide =
+        utf8ToWide(reading::readResult(gbkToUtf8(phrase), readingRadix_, kLetters));
     // Queued and played in order; earlier phrases are never purged.
     return SUCCEEDED(voice_->Speak(wide.c_str(), SPF_ASYNC, nullptr));
   }
@@ -164,11 +199,21 @@ class SapiSpeechEngine final : public SpeechEngine {
     return selectVoiceByName(catalogue, name);
   }
 
+  void setReadingRadix(Radix radix) override { readingRadix_ = radix; }
+
+  bool missingChineseVoice() override {
+    if (!voice_)
+      return false;
+    SapiCatalogue catalogue(voice_.get());
+    return anyChineseVoice(catalogue) == false;
+  }
+
  private:
   // Declared first so that it is dropped last: the voice is released while
   // COM is still initialised.
   std::optional<ComApartment> apartment_;
   ComRef<ISpVoice> voice_;
+  Radix readingRadix_ = Radix::Decimal;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "speech/sapi/voice_tokens.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "speech/speech_engine.h"
 
 namespace vantrel::sapi {
@@ -43,6 +46,39 @@ bool selectVoiceByName(VoiceCatalogue& catalogue, const Text& name) {
     const std::optional<Text> voiceName = readVoiceName(catalogue, *token);
     if (voiceName && *voiceName == name)
       return token->makeCurrent();
+  }
+  return false;
+}
+
+bool namesChineseLanguage(std::string_view languages) {
+  constexpr unsigned kPrimaryLanguageMask = 0x3FF;
+  constexpr unsigned kChinese = 0x04;
+  while (!languages.empty()) {
+    const size_t end = std::min(languages.find(';'), languages.size());
+    std::string_view id = languages.substr(0, end);
+    languages.remove_prefix(std::min(end + 1, languages.size()));
+    while (!id.empty() && id.front() == ' ')
+      id.remove_prefix(1);
+    while (!id.empty() && id.back() == ' ')
+      id.remove_suffix(1);
+    unsigned value = 0;
+    const auto [rest, error] = std::from_chars(id.data(), id.data() + id.size(), value, 16);
+    if (!id.empty() && error == std::errc() && rest == id.data() + id.size() &&
+        (value & kPrimaryLanguageMask) == kChinese)
+      return true;
+  }
+  return false;
+}
+
+std::optional<bool> anyChineseVoice(VoiceCatalogue& catalogue) {
+  auto voices = catalogue.enumerate();
+  if (!voices)
+    return std::nullopt;
+  while (auto token = voices->next()) {
+    Text languages;
+    if (token->readAttribute("Language", languages) == VoiceToken::Read::Ok &&
+        namesChineseLanguage(languages))
+      return true;
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -23,6 +24,9 @@ class VoiceToken {
   // The token's string value of valueName (nullopt: its default value),
   // converted to GBK into out. NotFound is SAPI's SPERR_NOT_FOUND.
   virtual Read readString(const std::optional<std::string>& valueName, Text& out) = 0;
+  // The string value name of the token's Attributes key ("Language",
+  // "Gender"), converted to GBK into out.
+  virtual Read readAttribute(const std::string& name, Text& out) = 0;
   // Makes this the voice that speaks (ISpVoice::SetVoice); true on success.
   virtual bool makeCurrent() = 0;
 };
@@ -61,6 +65,17 @@ std::vector<Text> listVoiceNames(VoiceCatalogue& catalogue);
 // Switches to the first voice whose readable name equals name byte for byte.
 // False when none does, the switch fails, or the voices cannot be enumerated.
 bool selectVoiceByName(VoiceCatalogue& catalogue, const Text& name);
+
+// Whether a voice's Language attribute, language ids in hexadecimal separated
+// by semicolons ("804", "804;409"), names a Chinese language: any id whose
+// primary language is Chinese (0x04), so 804 (China), 404 (Taiwan), C04
+// (Hong Kong), 1004 (Singapore) and 1404 (Macao) alike.
+bool namesChineseLanguage(std::string_view languages);
+
+// Whether some installed voice speaks Chinese by its Language attribute;
+// nullopt when the voices cannot be enumerated. A voice whose attribute
+// cannot be read counts as not Chinese.
+std::optional<bool> anyChineseVoice(VoiceCatalogue& catalogue);
 
 // The first voice whose name has "chinese" (any letter case) or "中文"
 // becomes the voice; the walk stops there whether or not the switch worked.

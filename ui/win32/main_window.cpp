@@ -32,7 +32,11 @@ MainWindow::MainWindow(Win32EventLoop& loop, SpeechEngine& engine, KeyStateSourc
       clipboard_(clipboard),
       exitProgram_(std::move(exitProgram)),
       prompts_(*this, engine, loop),
-      calc_(*this, loop, prompts_) {}
+      calc_(*this, loop, prompts_),
+      chineseVoiceNotice_(engine, loop) {
+  // A result is read in the radix it is written in: the checked radio button.
+  prompts_.setRadixSource([this] { return calc_.state().checkedRadix; });
+}
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) {
@@ -154,6 +158,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::command(int id) {
   if (const auto action = menuActions_.find(id); action != menuActions_.end()) {
     runMenuAction(action->second, {*this, calc_, clipboard_, loop_, exitProgram_});
+    // Once the voice window is closed, the user hears whether a Chinese voice
+    // will speak the prompts.
+    if (action->second == layout::MenuAction::TogglePrompts)
+      chineseVoiceNotice_.promptsSwitched(promptsChecked());
     return;
   }
   const auto row = byId_.find(id);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "core/calculator.h"
+#include "speech/chinese_voice_notice.h"
 #include "speech/speak_prompt.h"
 #include "speech/speech_engine.h"
 #include "speech/voice_selection.h"
@@ -64,6 +65,7 @@ class MainWindow final : public WindowView, public PromptSwitch, public PromptMe
   std::function<void()> exitProgram_;
   PromptSpeaker prompts_;
   Calculator calc_;
+  ChineseVoiceNotice chineseVoiceNotice_;
 
   HWND window_ = nullptr;
   HMENU promptsMenu_ = nullptr;  // the "程序" menu that holds "语音提示"

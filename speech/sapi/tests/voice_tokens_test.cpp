@@ -8,12 +8,13 @@ namespace vantrel::sapi {
 namespace {
 
 // A voices category held in memory: each voice has its string values by value
-// name ("" is the default value); a missing value reads as NotFound, and a
-// value listed in failing reads as a failure of another kind.
+// name ("" is the default value) and its attributes; a missing value reads as
+// NotFound, and a value listed in failing reads as a failure of another kind.
 struct FakeVoice {
   std::map<std::string, Text> values;
   std::vector<std::string> failing = {};
   bool switchSucceeds = true;
+  std::map<std::string, Text> attributes = {};
 };
 
 class FakeCatalogue final : public VoiceCatalogue {
@@ -47,6 +48,14 @@ class FakeCatalogue final : public VoiceCatalogue {
           return Read::Failed;
       const auto it = v.values.find(key);
       if (it == v.values.end())
+        return Read::NotFound;
+      out = it->second;
+      return Read::Ok;
+    }
+    Read readAttribute(const std::string& name, Text& out) override {
+      const auto& attributes = c_.voices_[i_].attributes;
+      const auto it = attributes.find(name);
+      if (it == attributes.end())
         return Read::NotFound;
       out = it->second;
       return Read::Ok;
@@ -170,6 +179,45 @@ TEST(SapiDefaultVoice, StopsAtTheFirstMatchEvenWhenItsSwitchFails) {
   FakeCatalogue catalogue({refusing, named("Chinese B")});
   chooseDefaultVoice(catalogue);
   EXPECT_EQ(catalogue.switches, (std::vector<size_t>{0}));
+}
+
+TEST(SapiChineseVoice, AnyIdOfChinesePrimaryLanguageCounts) {
+  const struct {
+    const char* languages;
+    bool chinese;
+  } rows[] = {
+      {"804", true},  {"404", true},       {"C04", true},      {"c04", true},  {"1004", true},
+      {"1404", true}, {"409;804", true},   {"804; 409", true}, {"0804", true}, {"409", false},
+      {"411", false}, {"", false},         {";", false},       {"8O4", false}, {"x804", false},
+      {"84", false},  {"409;4090", false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(namesChineseLanguage(row.languages), row.chinese) << row.languages;
+}
+
+TEST(SapiChineseVoice, FoundByAnyVoicesLanguageAttribute) {
+  FakeVoice english = named("Microsoft Zira");
+  english.attributes = {{"Language", "409"}};
+  FakeVoice chinese = named("Anna");  // the name does not matter here
+  chinese.attributes = {{"Language", "804"}};
+  FakeVoice unknown = named("Chinese");  // nor here: it has no Language
+  struct Row {
+    const char* what;
+    std::vector<FakeVoice> voices;
+    std::optional<bool> found;
+  };
+  const Row rows[] = {
+      {"English only", {english, unknown}, false},
+      {"a Chinese voice after others", {english, unknown, chinese}, true},
+      {"no voices", {}, false},
+  };
+  for (const Row& row : rows) {
+    FakeCatalogue catalogue(row.voices);
+    EXPECT_EQ(anyChineseVoice(catalogue), row.found) << row.what;
+  }
+  FakeCatalogue broken({chinese});
+  broken.enumerationFails = true;
+  EXPECT_EQ(anyChineseVoice(broken), std::nullopt);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   voice <token id>          a voice token, in enumeration order
 //   value <value name> <text> one string value of the last voice
 //   default <text>            its default (unnamed) value
+//   attribute <name> <text>   one value of the last voice's Attributes key
+//                             (a voice without any has no such key)
 //   result <method> <hr>...   what the n-th call of that method returns (the
 //                             last one repeats), e.g. "result Speak 0x1 0x80004005"
 // Every call is appended to the UTF-8 file named by VANTREL_SAPI_STANDIN_LOG,
@@ -97,6 +99,7 @@ void logLine(const std::string& line) {
 struct Voice {
   std::wstring id;
   std::map<std::wstring, std::wstring> values;  // "" is the default value
+  std::map<std::wstring, std::wstring> attributes;
 };
 
 struct Config {
@@ -135,11 +138,15 @@ Config readConfig() {
     const std::string word = line.substr(0, space);
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     if (word == "voice") {
-      config.voices.push_back({fromUtf8(rest), {}});
+      config.voices.push_back({fromUtf8(rest), {}, {}});
     } else if (word == "value" && !config.voices.empty()) {
       const size_t gap = rest.find(' ');
       const std::string name = rest.substr(0, gap);
       config.voices.back().values[fromUtf8(name)] =
+          fromUtf8(gap == std::string::npos ? "" : rest.substr(gap + 1));
+    } else if (word == "attribute" && !config.voices.empty()) {
+      const size_t gap = rest.find(' ');
+      config.voices.back().attributes[fromUtf8(rest.substr(0, gap))] =
           fromUtf8(gap == std::string::npos ? "" : rest.substr(gap + 1));
     } else if (word == "default" && !config.voices.empty()) {
       config.voices.back().values[L""] = fromUtf8(rest);
@@ -175,7 +182,7 @@ HRESULT resultOf(const std::string& method, HRESULT usual) {
 
 // --- Objects ------------------------------------------------------------------
 
-enum class Kind { Factory, Voice, Category, Enumeration, Token };
+enum class Kind { Factory, Voice, Category, Enumeration, Token, Key };
 
 struct Object {
   const void* vtbl;  // first: a pointer to the object is its interface pointer
@@ -186,7 +193,7 @@ struct Object {
   Object* currentToken = nullptr;  // the token a voice speaks with
   bool voicesCategory = false;     // a category set to the voices
   size_t position = 0;             // an enumeration's next voice
-  const Voice* voice = nullptr;    // a token's voice
+  const Voice* voice = nullptr;    // a token's voice, or the voice of a key's token
 };
 
 size_t liveObjects = 0;
@@ -257,6 +264,8 @@ bool answers(const Object* o, REFIID riid) {
       return isOneOf(riid, {&IID_IUnknown, &IID_IEnumSpObjectTokens});
     case Kind::Token:
       return isOneOf(riid, {&IID_IUnknown, &IID_ISpObjectToken, &IID_ISpDataKey});
+    case Kind::Key:
+      return isOneOf(riid, {&IID_IUnknown, &IID_ISpDataKey});
   }
   return false;
 }
@@ -349,10 +358,45 @@ HRESULT STDMETHODCALLTYPE tokenGetId(ISpObjectToken* iface, LPWSTR* id) {
   return hr;
 }
 
+// A token's Attributes key: its string values are the voice's attributes.
+HRESULT STDMETHODCALLTYPE keyGetStringValue(ISpDataKey* iface, LPCWSTR valueName, LPWSTR* value) {
+  Object* o = self(iface);
+  const auto it = o->voice->attributes.find(valueName == nullptr ? L"" : valueName);
+  const HRESULT hr = resultOf("Attributes.GetStringValue",
+                              it == o->voice->attributes.end() ? SPERR_NOT_FOUND : S_OK);
+  *value = SUCCEEDED(hr) && it != o->voice->attributes.end() ? coTaskCopy(it->second) : nullptr;
+  log(o, "GetStringValue\t" + quoted(valueName) + "\t=> " + hresultText(hr) +
+             (*value != nullptr ? " " + quoted(*value) : ""));
+  return hr;
+}
+
+const ISpDataKeyVtbl keyVtbl = [] {
+  auto v = unknownVtbl<ISpDataKeyVtbl, ISpDataKey>();
+  v.GetStringValue = &keyGetStringValue;
+  return v;
+}();
+
+HRESULT STDMETHODCALLTYPE tokenOpenKey(ISpObjectToken* iface, LPCWSTR subKey, ISpDataKey** out) {
+  Object* o = self(iface);
+  const bool attributes =
+      subKey != nullptr && std::wstring(subKey) == L"Attributes" && !o->voice->attributes.empty();
+  const HRESULT hr = resultOf("OpenKey", attributes ? S_OK : SPERR_NOT_FOUND);
+  Object* key = nullptr;
+  if (SUCCEEDED(hr)) {
+    key = create(Kind::Key, &keyVtbl, "key", ":" + toUtf8(o->voice->id));
+    key->voice = o->voice;
+  }
+  *out = reinterpret_cast<ISpDataKey*>(key);
+  log(o, "OpenKey\t" + quoted(subKey) + "\t=> " + hresultText(hr) +
+             (key != nullptr ? " " + key->name : ""));
+  return hr;
+}
+
 const ISpObjectTokenVtbl tokenVtbl = [] {
   auto v = unknownVtbl<ISpObjectTokenVtbl, ISpObjectToken>();
   v.GetStringValue = &tokenGetStringValue;
   v.GetId = &tokenGetId;
+  v.OpenKey = &tokenOpenKey;
   return v;
 }();
 
