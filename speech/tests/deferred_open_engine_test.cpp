@@ -34,10 +34,12 @@ TEST(DeferredOpenEngine, AnyUseBeforeTheDeferredOpenOpensTheEngineFirst) {
       {"list", [](SpeechEngine& e) { return e.listVoices().size() == 2; }},
       {"select", [](SpeechEngine& e) { return e.selectVoice("English"); }},
       {"isOpen", [](SpeechEngine& e) { return e.isOpen(); }},
+      {"missingChineseVoice", [](SpeechEngine& e) { return e.missingChineseVoice(); }},
   };
   for (const auto& u : uses) {
     SCOPED_TRACE(u.use);
     Deferred d;
+    d.fake->noChineseVoice = true;
     d.engine.openLater();
     EXPECT_EQ(d.opens(), 0);
     EXPECT_TRUE(u.call(d.engine));
