@@ -91,7 +91,16 @@ if wait_for '^window\tVantrelVoiceWindow' 10; then
     "$(field window VantrelVoiceWindow 8) $((vr - vl))x$((vb - vt))"
   shot cp1252-voice-window
   xdotool key alt+F4
-  sleep 0.8
+  # No installed voice is Chinese: the message, in Chinese under code page
+  # 1252 too.
+  if wait_for '^box' 5; then
+    check "no Chinese voice: the message" "信息：|没有安装中文语音库" \
+      "$(awk -F'\t' '$1 == "box" { print $4 "|" substr($5, 1, index($5, "，") - 1); exit }' <<<"$snap")"
+    shot cp1252-no-chinese-voice
+    click_box_ok
+  else
+    fail "no Chinese voice: the message"
+  fi
 else
   fail "voice window opens"
 fi

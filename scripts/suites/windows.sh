@@ -150,7 +150,16 @@ if wait_for '^window\tVantrelVoiceWindow' 10; then
     fail "Escape closed the voice window"
   fi
   xdotool key alt+F4
-  sleep 0.8
+  # Wine's one voice has no Language attribute: no installed voice is
+  # Chinese, which the user is told once the voice window is closed.
+  if wait_for '^box' 5; then
+    check "no Chinese voice: the message" "信息：|没有安装中文语音库" \
+      "$(awk -F'\t' '$1 == "box" { print $4 "|" substr($5, 1, index($5, "，") - 1); exit }' <<<"$snap")"
+    shot no-chinese-voice
+    click_box_ok
+  else
+    fail "no Chinese voice: the message"
+  fi
   probe
   check "voice window closed, main enabled" "no voice window 1" \
     "$(has '^window\tVantrelVoiceWindow' && echo voice window || echo no voice window) $(field window VantrelMainWindow 7)"
