@@ -20,11 +20,12 @@ namespace {
 constexpr DWORD kAnyContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 // A Chinese voice of Windows says a lone Latin capital by its English letter
-// name, which no Chinese digit word sounds like; the names stay a space apart,
-// as Windows' own calculator hands them to Narrator, so that two letters are
-// never taken for one English word ("AB", "DEF"). E stays E: 鹅, the pinyin
-// chart's name that espeak-ng's Mandarin needs, means nothing to a Cantonese
-// or Taiwanese voice.
+// name, as Chinese programmers read hexadecimal aloud; the names stay a space
+// apart, as Windows' own calculator hands them to Narrator, so that two
+// letters are never taken for one English word ("AB", "DEF"). E stays E too:
+// 鹅, the pinyin chart's name that espeak-ng's Mandarin needs because its own
+// E differs from 一 by the tone alone, would mean nothing to a Cantonese or
+// Taiwanese voice.
 const reading::LetterForm kLetters = {{"A", "B", "C", "D", "E", "F"}};
 
 std::wstring utf8ToWide(const std::string& utf8) {

@@ -158,8 +158,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::command(int id) {
   if (const auto action = menuActions_.find(id); action != menuActions_.end()) {
     runMenuAction(action->second, {*this, calc_, clipboard_, loop_, exitProgram_});
-    // Once the voice window is closed, the user hears whether a Chinese voice
-    // will speak the prompts.
+    // Once the voice window is closed, the user is told when no Chinese voice
+    // can speak the prompts.
     if (action->second == layout::MenuAction::TogglePrompts)
       chineseVoiceNotice_.promptsSwitched(promptsChecked());
     return;
