@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -40,7 +43,7 @@ class CheckableMenuItemAccessible final : public QAccessibleInterface,
     const QRect r = menu_->actionGeometry(action_);
     return {menu_->mapToGlobal(r.topLeft()), r.size()};
   }
-  QAccessible::Role role() const override { return QAccessible::CheckBox; }
+  QAccessible::Role role() const override { return QAccessible::MenuItem; }
   QAccessible::State state() const override {
     QAccessible::State s;
     s.checkable = true;
@@ -81,13 +84,27 @@ QAccessibleInterface* makeCheckableMenuItemAccessible(QAction* action) {
 }
 
 void announceCheckChanges(QAction* action) {
-  QObject::connect(action, &QAction::toggled, action, [action] {
-    if (!QAccessible::isActive())
+  // What a listener was last told, and whether a report is on its way.
+  struct Announced {
+    bool checked;
+    bool pending = false;
+  };
+  auto announced = std::make_shared<Announced>(Announced{action->isChecked()});
+  QObject::connect(action, &QAction::toggled, action, [action, announced] {
+    if (std::exchange(announced->pending, true))
       return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(action, changed);
-    QAccessible::updateAccessibility(&event);
+    // A zero timer runs once the handler that flipped the mark is done, or
+    // inside the first event loop it opens (the voice window's).
+    QTimer::singleShot(0, action, [action, announced] {
+      announced->pending = false;
+      if (action->isChecked() == announced->checked || !QAccessible::isActive())
+        return;
+      announced->checked = action->isChecked();
+      QAccessible::State changed;
+      changed.checked = true;
+      QAccessibleStateChangeEvent event(action, changed);
+      QAccessible::updateAccessibility(&event);
+    });
   });
 }
 
