@@ -153,7 +153,7 @@ orca_mark() {
 # without the quotes of the debug log.
 orca_said() {
   tail -c +"$((orca_offset + 1))" "$ORCA_LOG" |
-    sed -n "/SPEECH OUTPUT: '/{s/^.*SPEECH OUTPUT: '//; s/'[[:space:]]*{[^}]*}[[:space:]]*\$//; s/'[[:space:]]*\$//; p}"
+    sed -n "/SPEECH OUTPUT: '/{s/^.*SPEECH OUTPUT: '//; s/'[[:space:]]*\\[\\{0,1\\}{.*\$//; s/'[[:space:]]*\$//; p}"
 }
 
 orca_wait_said() {
