@@ -31,12 +31,12 @@ finish_suite() {
   orca_stop
 }
 
-# said_after STEP TEXT: passes when Orca says something holding TEXT after
-# the step (run by the caller since the last mark), and shows what it said.
+# heard STEP TEXT: passes when Orca says something holding TEXT after the
+# step (run by the caller since the last mark), and shows all it said.
 heard() {
   local what=$1 text=$2
   if orca_wait_said "$text" 20; then
-    pass "$what: Orca says \"$text\""
+    pass "$what: Orca says \"$text\" (in: $(orca_said | tr '\n' '|'))"
   else
     fail "$what: Orca does not say \"$text\"; it said: $(orca_said | tr '\n' '|')"
   fi
@@ -103,7 +103,7 @@ heard "Down to the first item of 程序" "语音提示"
 orca_mark
 xdotool key Return
 heard "the voice window" "选择语音库"
-heard "the voice window's list" "语音库"
+heard "the voice window's list" "语音库 可编辑的组合框"
 heard "how to close the voice window" "Alt+F4"
 
 finish
