@@ -9,8 +9,9 @@
 #     key that asks for a refused switch makes Orca speak the caption
 #     存在小数点 (and Vantrel when it comes back);
 #   - flat review reads the display lines' values;
-#   - the menu item 语音提示 is heard when focused, and the voice window
-#     opened by it is heard with its list's name and the way to close it.
+#   - the menu item 语音提示 is heard as a check box when focused, and its
+#     new state when chosen; the voice window it opens is heard with its
+#     list's name and the way to close it.
 # Needs the dev build (build/dev/ui/vantrel). Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -99,9 +100,10 @@ xdotool keydown alt sleep 0.3 keyup alt
 orca_wait_said "程序" 20
 orca_mark
 xdotool key Down
-heard "Down to the first item of 程序" "语音提示"
+heard "Down to the first item of 程序" "语音提示 复选框 未勾选"
 orca_mark
 xdotool key Return
+heard "语音提示 chosen" "已勾选"
 heard "the voice window" "选择语音库"
 heard "the voice window's list" "语音库 可编辑的组合框"
 heard "how to close the voice window" "Alt+F4"

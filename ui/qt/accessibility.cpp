@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QWidget>
 #include <string_view>
 #include <utility>
@@ -36,7 +37,9 @@ QAccessibleInterface* vantrelAccessible(const QString& className, QObject* objec
   if (className == QLatin1String(VoiceWindow::staticMetaObject.className()))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
   if (className == QLatin1String(QAction::staticMetaObject.className()))
-    return makeCheckableMenuItemAccessible(static_cast<QAction*>(object));
+    return makeMenuItemAccessible(static_cast<QAction*>(object));
+  if (className == QLatin1String(QMenu::staticMetaObject.className()))
+    return makeMenuAccessible(static_cast<QMenu*>(object));
   return nullptr;
 }
 

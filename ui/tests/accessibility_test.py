@@ -162,12 +162,12 @@ class NamesAndRoles(ProgramTest):
         self.assertIsNotNone(find(self.frame, "退格", "push button"))
 
     def test_voice_prompt_item_is_checkable_and_opens_a_dialog_named_by_its_caption(self):
-        # Menu items that can be checked, at their places in the menu: a
+        # Check boxes at their places in the menu: a
         # screen reader drops a focused item whose menu does not find it.
-        standard = find(self.frame, "标准型", "menu item")
+        standard = find(self.frame, "标准型", "check box")
         self.assertIn("checked", states(standard))
         self.assertNotIn("enabled", states(standard))
-        prompts = find(self.frame, "语音提示", "menu item")
+        prompts = find(self.frame, "语音提示", "check box")
         self.assertNotIn("checked", states(prompts))
         self.assertEqual([standard.getIndexInParent(), prompts.getIndexInParent()], [0, 1])
 
