@@ -93,6 +93,19 @@ for _ in $(seq 12); do "$keys" KP_Home; done
 for _ in 1 2 3; do "$keys" KP_Next; done
 heard "flat review of the display" "12."
 
+# The keypad's operators and Enter with Num Lock on are not Orca's review
+# commands either (* would click the right mouse button, Enter ask "where am
+# I"): * is echoed, Enter (which Orca does not echo) says nothing. Num Lock's
+# own echo marks the end: Orca speaks in order.
+"$keys" Num_Lock
+orca_wait_said "数字键盘锁定" 20
+orca_mark
+"$keys" KP_Multiply KP_Enter Num_Lock
+orca_wait_said "数字键盘锁定" 20
+echoes=$(orca_said | sed -n '1,/数字键盘锁定/p' | grep -v 数字键盘锁定 | sed 's/[[:space:]]*$//' | tr '\n' '|')
+check "keypad * and Enter with Num Lock on, echoed only" "星号|" "$echoes"
+"$keys" Num_Lock
+
 # The menu by Alt: 语音提示 heard when focused; choosing it opens the voice
 # window, heard with its list's name and how to close it.
 orca_mark
