@@ -40,9 +40,9 @@ bool RadioGroupKeys::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
-  // The keypad's arrows are its digits' other meaning; the keypad belongs to
-  // the calculator's own polling, whatever Num Lock says.
-  if (key->modifiers() != Qt::NoModifier)
+  // The keypad's arrows (Num Lock off) count as arrows: the calculator's
+  // polling reads the keypad's digits only while Num Lock is on.
+  if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
     return false;
   const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
   if (at == buttons_.end())
