@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QWidget>
 #include <string_view>
 #include <utility>
 
+#include "ui/qt/atspi_signals.h"
 #include "ui/qt/checkable_menu_item.h"
 #include "ui/qt/display_line.h"
 #include "ui/qt/qt_text.h"
@@ -24,6 +26,7 @@ constexpr std::pair<std::string_view, std::string_view> kNamesForListeners[] = {
     {"编辑框4", "运算符"},        // the chosen operator
     {"分组框1", "显示屏"},        // the frame of the three lines above
     {"分组框2", "进制"},          // the four radix radio buttons, as captioned
+    {"组合框1", "语音库"},        // the voice window's list of voices
 };
 
 QAccessibleInterface* vantrelAccessible(const QString& className, QObject* object) {
@@ -34,16 +37,21 @@ QAccessibleInterface* vantrelAccessible(const QString& className, QObject* objec
   if (className == QLatin1String(VoiceWindow::staticMetaObject.className()))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
   if (className == QLatin1String(QAction::staticMetaObject.className()))
-    return makeCheckableMenuItemAccessible(static_cast<QAction*>(object));
+    return makeMenuItemAccessible(static_cast<QAction*>(object));
+  if (className == QLatin1String(QMenu::staticMetaObject.className()))
+    return makeMenuAccessible(static_cast<QMenu*>(object));
   return nullptr;
 }
 
 class CaptionAnnouncer final : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
-      QAccessibleEvent nameChanged(watched, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&nameChanged);
+    // Sent on the bridge's connection with the new caption: Qt's own name
+    // change event carries the window instead, which a screen reader cannot
+    // speak.
+    if (event->type() == QEvent::WindowTitleChange) {
+      if (auto* w = qobject_cast<QWidget*>(watched))
+        sendNameChange(w, w->windowTitle());
     }
     return false;
   }
@@ -74,6 +82,7 @@ void installAccessibility() {
   if (std::exchange(installed, true))
     return;
   QAccessible::installFactory(vantrelAccessible);
+  reportKeypadKeysWithNumLock();
 }
 
 }  // namespace vantrel

@@ -23,8 +23,9 @@ QString accessibleNameFor(const layout::Control& c);
 void announceCaptionChanges(QWidget* w);
 
 // Tells Qt's accessibility how to present the display lines (read-only text
-// holding the whole line) and the voice window (a dialog). Once per process;
-// later calls do nothing.
+// holding the whole line), the checkable menu items and the voice window (a
+// dialog), and has the keypad's keys reported with Num Lock. Once per
+// process; later calls do nothing.
 void installAccessibility();
 
 }  // namespace vantrel

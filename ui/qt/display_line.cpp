@@ -87,8 +87,21 @@ class DisplayLineAccessible final : public QAccessibleWidget, public QAccessible
     return all.mid(from, to - from);
   }
   int characterCount() const override { return static_cast<int>(line()->text().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  // In screen coordinates, for the characters that are shown: a screen
+  // reader's review of the screen reads a line by these boxes.
+  QRect characterRect(int offset) const override {
+    const QRect box = line()->characterBox(offset);
+    return box.isNull() ? box : QRect(line()->mapToGlobal(box.topLeft()), box.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = line()->mapFromGlobal(point);
+    const DisplayLine::ShownPart shown = line()->shownPart();
+    for (qsizetype i = shown.first; i < shown.first + shown.text.size(); ++i) {
+      if (line()->characterBox(i).contains(local))
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* start, int* end) const override {
     *start = 0;
@@ -146,13 +159,10 @@ QRect DisplayLine::textRect() const {
           r.width() - 2 * kHorizontalMargin, fm.height()};
 }
 
-void DisplayLine::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-  p.fillRect(rect(), palette().brush(group, QPalette::Base));
+DisplayLine::ShownPart DisplayLine::shownPart() const {
+  ShownPart shown;
   if (text_.isEmpty())
-    return;
-
+    return shown;
   const QFontMetricsF fm(font());
   const QRect line = textRect();
   const QString part = printable(visiblePart(text_, !showStart_, line.width(), fm));
@@ -167,9 +177,39 @@ void DisplayLine::paintEvent(QPaintEvent*) {
     x = (alignment_ & Qt::AlignRight) ? x - 1 : line.x();
   else if (showStart_)
     x = line.x();
+  shown.first = showStart_ ? 0 : text_.size() - part.size();
+  shown.text = part;
+  shown.origin = QPoint(x, line.y() + qRound(fm.ascent()));
+  return shown;
+}
 
+QRect DisplayLine::characterBox(qsizetype index) const {
+  const ShownPart shown = shownPart();
+  const qsizetype at = index - shown.first;
+  if (at < 0 || at >= shown.text.size())
+    return {};
+  // A surrogate pair is one character of two code units; each half is
+  // given the pair's box.
+  qsizetype from = at;
+  if (shown.text[from].isLowSurrogate() && from > 0)
+    --from;
+  const qsizetype length = shown.text[from].isHighSurrogate() ? 2 : 1;
+  const QFontMetricsF fm(font());
+  const qreal left = fm.horizontalAdvance(shown.text.left(from));
+  const qreal right = fm.horizontalAdvance(shown.text.left(from + length));
+  const QRect line = textRect();
+  return {shown.origin.x() + qRound(left), line.y(), qMax(1, qRound(right - left)), line.height()};
+}
+
+void DisplayLine::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  p.fillRect(rect(), palette().brush(group, QPalette::Base));
+  const ShownPart shown = shownPart();
+  if (shown.text.isEmpty())
+    return;
   p.setPen(palette().color(group, QPalette::Text));
-  p.drawText(QPoint(x, line.y() + qRound(fm.ascent())), part);
+  p.drawText(shown.origin, shown.text);
 }
 
 void DisplayLine::announceChange(const QString& before) {

@@ -32,6 +32,19 @@ class DisplayLine final : public QWidget {
   // Whether the start of the text shows (after Home) rather than its end.
   bool showsStart() const { return showStart_; }
 
+  // Where the shown characters are: the first one's index in text(), the
+  // shown text and where it starts, in this widget's coordinates.
+  struct ShownPart {
+    qsizetype first = 0;
+    QString text;
+    QPoint origin;  // the left end of the baseline
+  };
+  ShownPart shownPart() const;
+
+  // The box of the character at index in this widget's coordinates, or an
+  // empty box when it is not shown.
+  QRect characterBox(qsizetype index) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -13,6 +13,7 @@
 #include "ui/qt/layout_builder.h"
 #include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/radio_group_keys.h"
 #include "ui/qt/voice_window.h"
 
 namespace vantrel {
@@ -94,6 +95,8 @@ MainWindow::MainWindow(SpeechEngine& engine, EventLoop& loop, Clipboard& clipboa
     });
     keypadTimer_->start();
   }
+
+  new RadioGroupKeys({radios_.begin(), radios_.end()}, this);
 
   setUpWindow(window, this, menuBar()->sizeHint().height());
 }

@@ -15,6 +15,9 @@ VoiceWindow::VoiceWindow(SpeechEngine& engine, EventLoop& loop) : engine_(engine
   const layout::WindowLayout& window = layout::voiceWindowLayout();
   setUpWindow(window, this, 0);
   setWindowIcon(programIcon());
+  // The window takes no Escape (closing it is choosing the voice), so a
+  // listener is told the way out.
+  setAccessibleDescription(QStringLiteral("选好语音库后按 Alt+F4 关闭此窗口"));
   for (const BuiltControl& c : buildControls(window, this)) {
     if (c.row->binding == layout::Binding::VoiceList)
       list_ = static_cast<QComboBox*>(c.widget);

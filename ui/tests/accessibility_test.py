@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """What a screen reader finds in the real program, through AT-SPI: the names,
-roles and states of the windows and display lines, the caption change of a
-refused radix switch as an event, the Chinese buttons of a message box, and
-the display's text after a long paste against what 复制 puts on the
-clipboard. The program is driven as a person drives it: pointer clicks (by
+roles and states of the windows and display lines, the display lines'
+character boxes, the events a screen reader speaks from (the display's text
+changes, the check mark of 语音提示 changing once, the caption change of a
+refused radix switch carrying the new caption), the Chinese buttons of a
+message box, and the display's text after a long paste against what 复制
+puts on the clipboard. The program is driven as a person drives it: pointer clicks (by
 XTest, through xdotool) at the places AT-SPI reports.
 
     scripts/with-test-env.sh ui/tests/accessibility_test.py PROGRAM
@@ -90,6 +92,34 @@ class ProgramTest(unittest.TestCase):
     def key(self, name):
         click(find(self.frame, name, "push button"))
 
+    def events_during(self, kinds, action, until, timeout=15):
+        """Runs action, then collects the events of the given kinds until
+        until(events) holds or the timeout passes; returns them as
+        (type, source name, detail1, any_data) tuples. Events that come
+        while action runs wait on the bus until the collecting begins."""
+        events = []
+
+        def on_event(event):
+            data = event.any_data if isinstance(event.any_data, (str, int)) else None
+            events.append((event.type, event.source.name, event.detail1, data))
+
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(on_event, kind)
+        deadline = time.monotonic() + timeout
+
+        def stop_when_done():
+            if until(events) or time.monotonic() > deadline:
+                pyatspi.Registry.stop()
+                return False
+            return True
+
+        action()
+        GLib.timeout_add(100, stop_when_done)
+        pyatspi.Registry.start()
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(on_event, kind)
+        return events
+
 
 class NamesAndRoles(ProgramTest):
     def test_windows_and_display_lines_are_named_for_what_they_show(self):
@@ -107,6 +137,22 @@ class NamesAndRoles(ProgramTest):
                 self.assertIn("read only", states(line))
                 self.assertNotIn("editable", states(line))
                 self.assertEqual(text_of(line), text)
+        # Each shown character has its box on the line, left to right: a
+        # screen reader's review of the screen reads the line by them.
+        entry = find(self.frame, "输入或结果")
+        self.key("数字1")
+        self.key("数字2")
+        wait_for(lambda: text_of(entry) == "12", what="12 in the entry")
+        line = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        boxes = [entry.queryText().getCharacterExtents(i, pyatspi.DESKTOP_COORDS) for i in (0, 1)]
+        for box in boxes:
+            self.assertGreater(box[2], 0)
+            self.assertTrue(line.x <= box[0] and box[0] + box[2] <= line.x + line.width, box)
+            self.assertTrue(line.y <= box[1] and box[1] + box[3] <= line.y + line.height, box)
+        self.assertLess(boxes[0][0], boxes[1][0])
+        self.assertEqual(entry.queryText().getOffsetAtPoint(boxes[1][0] + 1, boxes[1][1] + 1,
+                                                            pyatspi.DESKTOP_COORDS), 1)
+
         radix = find(self.frame, "进制", "panel")
         self.assertIsNotNone(radix)
         self.assertEqual([c.name for c in radix], ["二进制", "八进制", "十进制", "十六进制"])
@@ -116,18 +162,29 @@ class NamesAndRoles(ProgramTest):
         self.assertIsNotNone(find(self.frame, "退格", "push button"))
 
     def test_voice_prompt_item_is_checkable_and_opens_a_dialog_named_by_its_caption(self):
+        # Check boxes at their places in the menu: a
+        # screen reader drops a focused item whose menu does not find it.
         standard = find(self.frame, "标准型", "check box")
         self.assertIn("checked", states(standard))
         self.assertNotIn("enabled", states(standard))
         prompts = find(self.frame, "语音提示", "check box")
-        self.assertIsNotNone(prompts, "语音提示 is heard as something that can be checked")
         self.assertNotIn("checked", states(prompts))
+        self.assertEqual([standard.getIndexInParent(), prompts.getIndexInParent()], [0, 1])
 
-        self.choose("程序", "语音提示")
+        # Choosing it is one change of its mark for a listener, to checked.
+        events = self.events_during(
+            ["object:state-changed:checked"], lambda: self.choose("程序", "语音提示"),
+            until=lambda events: find(self.app, "选择语音库", "dialog") is not None
+            and len(events) > 0, timeout=20)
         dialog = wait_for(lambda: find(self.app, "选择语音库", "dialog"),
                           what="the voice window")
         self.assertIn("showing", states(dialog))
         self.assertIn("checked", states(prompts))
+        self.assertEqual([e for e in events if e[1] == "语音提示"],
+                         [("object:state-changed:checked", "语音提示", 1, None)])
+        # The voice window's list by what it holds, and the way out told.
+        self.assertIsNotNone(find(dialog, "语音库"))
+        self.assertIn("Alt+F4", dialog.description)
 
     def test_message_box_buttons_are_chinese(self):
         self.choose("帮助", "关于")
@@ -147,8 +204,10 @@ class CaptionChange(ProgramTest):
         heard = []
 
         def on_name_change(event):
+            # The new caption travels with the event: a screen reader speaks
+            # what the event carries.
             if event.source.getRoleName() == "frame":
-                heard.append(event.source.name)
+                heard.append(event.any_data)
 
         pyatspi.Registry.registerEventListener(on_name_change,
                                                "object:property-change:accessible-name")
@@ -168,6 +227,27 @@ class CaptionChange(ProgramTest):
                                                  "object:property-change:accessible-name")
         self.assertEqual(heard, ["存在小数点", "Vantrel"])
         self.assertEqual(self.frame.name, "Vantrel")
+
+
+class DisplayEvents(ProgramTest):
+    def test_display_lines_report_each_change_of_their_text(self):
+        entry = find(self.frame, "输入或结果")
+
+        def action():
+            self.key("数字7")
+            self.key("加号")
+
+        events = self.events_during(
+            ["object:text-changed:insert", "object:text-changed:delete"], action,
+            until=lambda events: ("object:text-changed:insert", "运算符", 0, "+") in events)
+        self.assertEqual(text_of(entry), "0")
+        self.assertEqual([e for e in events if e[1] == "输入或结果"], [
+            ("object:text-changed:delete", "输入或结果", 0, "0"),
+            ("object:text-changed:insert", "输入或结果", 0, "7"),
+            ("object:text-changed:delete", "输入或结果", 0, "7"),
+            ("object:text-changed:insert", "输入或结果", 0, "0"),
+        ])
+        self.assertIn(("object:text-changed:insert", "第一个操作数", 0, "7"), events)
 
 
 class LongPaste(ProgramTest):

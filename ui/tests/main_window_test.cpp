@@ -260,6 +260,53 @@ TEST_F(ShellTest, RefusedSwitchShowsTheCaptionDuringTheWaitAndRestoresTheMark) {
   EXPECT_EQ(entryLine()->text(), QStringLiteral("1.5"));
 }
 
+// For the keyboard the radix group is one Tab stop, the checked radix, and
+// the arrow keys are clicks on the next or previous radix (wrapping): a
+// switch spoken as a click's, or refused as a click's, the focus following
+// the check.
+TEST_F(ShellTest, ArrowKeysSwitchTheRadixAsClicksAndTabStopsAtTheCheckedOne) {
+  window->setPromptsChecked(true);
+  const char* const names[] = {"二进制", "八进制", "十进制", "十六进制"};
+  auto tabStops = [&] {
+    std::string m;
+    for (const char* name : names)
+      m += (control<QRadioButton>(name)->focusPolicy() & Qt::TabFocus) ? '1' : '0';
+    return m;
+  };
+  EXPECT_EQ(tabStops(), "0010");
+
+  setState("255");
+  control<QRadioButton>("十进制")->setFocus();
+  QTest::keyClick(control("十进制"), Qt::Key_Right);
+  EXPECT_TRUE(control<QRadioButton>("十六进制")->isChecked());
+  EXPECT_EQ(entryLine()->text(), QStringLiteral("FF"));
+  EXPECT_EQ(lastSpoken(), Text(phrases::kDecToHex));
+  EXPECT_EQ(window->focusWidget(), control("十六进制"));
+  EXPECT_EQ(tabStops(), "0001");
+
+  QTest::keyClick(control("十六进制"), Qt::Key_Down);  // wraps to 二进制
+  EXPECT_TRUE(control<QRadioButton>("二进制")->isChecked());
+  EXPECT_EQ(entryLine()->text(), QStringLiteral("11111111"));
+  QTest::keyClick(control("二进制"), Qt::Key_Up);  // and back
+  EXPECT_TRUE(control<QRadioButton>("十六进制")->isChecked());
+  EXPECT_EQ(entryLine()->text(), QStringLiteral("FF"));
+  QTest::keyClick(control("十六进制"), Qt::Key_Left);
+  QTest::keyClick(control("十进制"), Qt::Key_Left);  // to 八进制, through 十进制
+  EXPECT_TRUE(control<QRadioButton>("八进制")->isChecked());
+  EXPECT_EQ(tabStops(), "0100");
+}
+
+TEST_F(ShellTest, ArrowKeyToARefusedRadixLeavesCheckAndFocusOnDecimal) {
+  setState("1.5");
+  control<QRadioButton>("十进制")->setFocus();
+  QTest::keyClick(control("十进制"), Qt::Key_Right);  // waits the refusal's two seconds
+  EXPECT_TRUE(control<QRadioButton>("十进制")->isChecked());
+  EXPECT_FALSE(control<QRadioButton>("十六进制")->isChecked());
+  EXPECT_EQ(window->focusWidget(), control("十进制"));
+  EXPECT_EQ(entryLine()->text(), QStringLiteral("1.5"));
+  EXPECT_TRUE(engine.fake.spoken.empty());
+}
+
 TEST_F(ShellTest, MenusAreTheTableWithItsStartStatesAndNoShortcutsOrAccessKeys) {
   const QList<QAction*> bar = window->menuBar()->actions();
   const auto titles = layout::menuBarTitles();
