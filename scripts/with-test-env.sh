@@ -17,15 +17,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Display: the first free number from 90 on.
-display=90
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-# -noreset: by default Xvfb starts afresh whenever its last client leaves
-# and refuses connections meanwhile, so a program started just after another
-# ended could find no display.
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+# Display: Xvfb takes the first free number itself and writes it back
+# (-displayfd), so two test runs started at the same instant never pick the
+# same one. -noreset: by default Xvfb starts afresh whenever its last client
+# leaves and refuses connections meanwhile, so a program started just after
+# another ended could find no display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+display=""
+for _ in $(seq 200); do
+  display=$(cat "$work/display" 2>/dev/null) && [[ -n "$display" ]] && break
+  sleep 0.05
+done
+if [[ -z "$display" ]]; then
+  cat "$work/xvfb.log" >&2
+  echo "with-test-env: Xvfb did not start" >&2
+  exit 1
+fi
 export DISPLAY=":$display"
 
 # Sound: a private server, never the user's. Root needs --system=no and a home.
