@@ -77,6 +77,13 @@ class XTestKeyboard {
     release(kc);
   }
   void tapSym(KeySym sym) { tap(keycodeOf(sym)); }
+  // With Shift held: "+" and "*" of the main row, capital letters.
+  void tapShifted(KeySym sym) {
+    const int shift = keycodeOf(XK_Shift_L);
+    press(shift);
+    tapSym(sym);
+    release(shift);
+  }
 
   // Locks Num Lock as its key does, without typing it.
   void setNumLock(bool on) {
