@@ -478,10 +478,14 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without a display every test skips; listing the tests (at build time)
-  // needs none and must not touch whatever display the builder has.
+  // needs none and must not touch whatever display the builder has. The
+  // tests run on X11 unless their runner chose Wayland, under a compositor
+  // of its own.
   std::unique_ptr<QApplication> app;
   if (!::testing::GTEST_FLAG(list_tests)) {
-    if (Display* probe = XOpenDisplay(nullptr)) {
+    if (qgetenv("QT_QPA_PLATFORM") == "wayland") {
+      app = std::make_unique<QApplication>(argc, argv);
+    } else if (Display* probe = XOpenDisplay(nullptr)) {
       XCloseDisplay(probe);
       qputenv("QT_QPA_PLATFORM", "xcb");
       app = std::make_unique<QApplication>(argc, argv);
