@@ -1,5 +1,7 @@
 #include "ui/qt/typed_keys.h"
 
+#include "ui/keypad/typed_keys.h"
+
 namespace vantrel {
 namespace {
 
@@ -20,32 +22,6 @@ bool fromKeypad(const QKeyEvent& event) {
 
 }  // namespace
 
-std::optional<Key> keyOfCharacter(QChar character) {
-  const char16_t c = character.unicode();
-  if (c >= u'0' && c <= u'9')
-    return static_cast<Key>(static_cast<int>(Key::Digit0) + (c - u'0'));
-  if (c >= u'A' && c <= u'F')
-    return static_cast<Key>(static_cast<int>(Key::LetterA) + (c - u'A'));
-  if (c >= u'a' && c <= u'f')
-    return static_cast<Key>(static_cast<int>(Key::LetterA) + (c - u'a'));
-  switch (c) {
-    case u'+':
-      return Key::Add;
-    case u'-':
-      return Key::Subtract;
-    case u'*':
-      return Key::Multiply;
-    case u'/':
-      return Key::Divide;
-    case u'.':
-      return Key::Point;
-    case u'=':
-      return Key::Equals;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::optional<Key> typedKey(const QKeyEvent& event) {
   // A held key types once: each click's digit pauses, and repeats would
   // queue up far beyond what the listener hears.
@@ -58,7 +34,7 @@ std::optional<Key> typedKey(const QKeyEvent& event) {
   const QString text = event.text();
   if (text.size() != 1)
     return std::nullopt;
-  return keyOfCharacter(text.front());
+  return keyOfCharacter(text.front().unicode());
 }
 
 }  // namespace vantrel

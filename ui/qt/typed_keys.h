@@ -13,13 +13,9 @@
 
 namespace vantrel {
 
-// The on-screen key a character stands for: "0"-"9", "A"-"F" (either case),
-// "+", "-", "*", "/", "." and "=".
-std::optional<Key> keyOfCharacter(QChar character);
-
 // The on-screen key a key event of the main window types, if any: a key of
 // the main keyboard (not the keypad), without Ctrl, Alt or Meta, pressed
-// rather than repeated, whose character names a key.
+// rather than repeated, whose character names a key (keyOfCharacter).
 std::optional<Key> typedKey(const QKeyEvent& event);
 
 }  // namespace vantrel

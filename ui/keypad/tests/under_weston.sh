@@ -69,7 +69,8 @@ if [[ $mode == xwayland ]]; then
     echo "under_weston: XWayland did not start" >&2
     exit 1
   fi
-  export DISPLAY=$(xwayland_display)
+  DISPLAY=$(xwayland_display)
+  export DISPLAY
 else
   unset DISPLAY
 fi
