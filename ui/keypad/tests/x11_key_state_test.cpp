@@ -17,6 +17,7 @@
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
 #include "xtest_keyboard.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/scrnsaver.h>
 
 namespace vantrel {
@@ -271,6 +272,68 @@ TEST(X11KeyStateOpen, WithoutADisplayGivesNoSourceAndSaysWhy) {
   std::string whyNot;
   EXPECT_EQ(X11KeyState::open(":987", &whyNot), nullptr);
   EXPECT_FALSE(whyNot.empty());
+}
+
+// The server time of raw key presses, read on a connection of the test's
+// own, as the toolkit's key events carry it.
+class PressTimes {
+ public:
+  PressTimes() : display_(XOpenDisplay(nullptr)) {
+    int event = 0, error = 0;
+    XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+    XSync(display_, False);
+  }
+  ~PressTimes() { XCloseDisplay(display_); }
+  PressTimes(const PressTimes&) = delete;
+  PressTimes& operator=(const PressTimes&) = delete;
+
+  // The time of the next press of keycode (waits for it).
+  Time next(int keycode) {
+    for (;;) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != GenericEvent || event.xcookie.extension != opcode_ ||
+          !XGetEventData(display_, &event.xcookie))
+        continue;
+      const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+      const bool found = raw->detail == keycode;
+      const Time time = raw->time;
+      XFreeEventData(display_, &event.xcookie);
+      if (found)
+        return time;
+    }
+  }
+
+ private:
+  Display* display_;
+  int opcode_ = 0;
+};
+
+// Return that one of the calculator's own windows acts on (a menu, a box) is
+// that window's alone, whether the window has it when the press is read, or
+// the toolkit tells of it once the press has been read and counted.
+TEST_F(X11Keys, PressesTheCalculatorsOwnWindowsTakeAreNeverTold) {
+  const int enter = keycodeOf(XK_KP_Enter);
+  bool boxShows = true;
+  source->setOwnWindowTakes([&](int vk) { return boxShows && vk == kVkReturn; });
+  tap(keycodeOf(XK_KP_1));
+  tap(enter);
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 1, kPressedSincePrevious}}));
+
+  boxShows = false;
+  PressTimes times;
+  tap(enter);
+  const Time pressed = times.next(enter);
+  ASSERT_TRUE(source->keyDownOrPending());  // read and counted
+  source->claimPress(static_cast<unsigned>(enter), pressed);
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), States{});
+
+  tap(enter);  // nobody's but the keypad's
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkReturn, kPressedSincePrevious}}));
 }
 
 }  // namespace
