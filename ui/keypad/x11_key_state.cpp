@@ -76,6 +76,10 @@ struct X11KeyState::Impl {
   std::array<RowSet, 256> rowsAlways{};
   std::array<RowSet, 256> rowsWithNumLock{};
   std::array<bool, 256> shiftKey{};
+  // The keys a screen reader holds down as its own modifier (Orca: Caps
+  // Lock, Insert, and keypad Insert, keypad 0 with Num Lock off), by keycode.
+  std::array<bool, 256> readerKey{};
+  std::array<bool, 256> readerKeyWithoutNumLock{};
   unsigned numLockMask = 0;
   unsigned lockedMods = 0;
   bool hasScreenSaver = false;
@@ -110,6 +114,16 @@ struct X11KeyState::Impl {
   bool shiftHeld() const {
     return std::any_of(held.begin(), held.end(), [&](const auto& key) {
       return shiftKey[static_cast<size_t>(key.second) & 0xFF];
+    });
+  }
+
+  // A polled key typed while a screen reader's modifier is held is that
+  // screen reader's command (Orca's "where am I" is Caps Lock or Insert with
+  // Return), not the keypad's.
+  bool readerModifierHeld() const {
+    return std::any_of(held.begin(), held.end(), [&](const auto& key) {
+      const auto kc = static_cast<size_t>(key.second) & 0xFF;
+      return readerKey[kc] || (readerKeyWithoutNumLock[kc] && !numLockOn());
     });
   }
 
@@ -182,6 +196,8 @@ struct X11KeyState::Impl {
     rowsAlways.fill(0);
     rowsWithNumLock.fill(0);
     shiftKey.fill(false);
+    readerKey.fill(false);
+    readerKeyWithoutNumLock.fill(false);
     numLockMask = 0;
     XkbDescPtr xkb =
         XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
@@ -198,6 +214,10 @@ struct X11KeyState::Impl {
             numLockMask |= xkb->map->modmap[kc];
           if (sym == NoSymbol)
             continue;
+          if (sym == XK_Caps_Lock || sym == XK_Insert)
+            readerKey[static_cast<size_t>(kc)] = true;
+          if (sym == XK_KP_Insert)
+            readerKeyWithoutNumLock[static_cast<size_t>(kc)] = true;
           for (size_t row = 0; row < kPollTable.size(); ++row) {
             const int vk = kPollTable[row].virtualKey;
             const auto syms = keysymsOf(vk);
@@ -228,7 +248,8 @@ struct X11KeyState::Impl {
         if (isHidden) {
           // Counts for nothing until released.
         } else if (!repeat && rowsOf(raw->detail) != 0 &&
-                   (takenByOwnWindow(raw->detail, raw->time) || keyboardPrivate())) {
+                   (takenByOwnWindow(raw->detail, raw->time) || readerModifierHeld() ||
+                    keyboardPrivate())) {
           std::erase(held, key);
           hidden.push_back(key);
         } else {

@@ -336,5 +336,39 @@ TEST_F(X11Keys, PressesTheCalculatorsOwnWindowsTakeAreNeverTold) {
   EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkReturn, kPressedSincePrevious}}));
 }
 
+// A screen reader's commands are its modifier held with a key: Orca's
+// "where am I" is Caps Lock (laptop layout) or Insert (desktop layout, also
+// keypad 0 with Num Lock off) with Return. Such a key is not the keypad's;
+// keypad 0 held with Num Lock on is a digit like any other.
+TEST_F(X11Keys, KeysTypedWhileAScreenReadersModifierIsHeldAreNeverTold) {
+  struct Case {
+    KeySym modifier;
+    bool numLock;
+    KeySym key;
+    int virtualKey;
+    bool told;
+  };
+  const Case cases[] = {
+      {XK_Caps_Lock, true, XK_Return, kVkReturn, false},
+      {XK_Insert, true, XK_KP_Enter, kVkReturn, false},
+      {XK_Insert, true, XK_KP_5, kVkNumpad0 + 5, false},
+      {XK_KP_Insert, false, XK_KP_Multiply, kVkMultiply, false},
+      {XK_KP_0, true, XK_KP_1, kVkNumpad0 + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(XKeysymToString(c.modifier));
+    setNumLock(c.numLock);
+    const int modifier = keycodeOf(c.modifier);
+    press(modifier);
+    tap(keycodeOf(c.key));
+    release(modifier);
+    if (c.modifier == XK_Caps_Lock)
+      tap(modifier);  // unlocks it again
+    EXPECT_EQ(pollUntilSeen(XK_KP_Divide).contains(c.virtualKey), c.told);
+    tap(keycodeOf(c.key));  // alone, it is the keypad's
+    EXPECT_TRUE(pollUntilSeen(XK_KP_Divide).contains(c.virtualKey));
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
