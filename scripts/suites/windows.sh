@@ -109,6 +109,50 @@ press BackSpace
 check_soon "keypad / and Backspace" "÷|0" '"$(text_of 编辑框4)|$(text_of 编辑框1)"'
 xdotool key Num_Lock
 
+# The main keyboard types into the main window: digits, operators and "=",
+# and letters only where their keys are enabled (not in decimal). Keypad
+# digits typed there act once, through the polling.
+click 清空
+click 编辑框2
+xdotool type --delay 300 'a12*3='
+check_soon "typed a12*3=" "36|12|×" '"$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"'
+xdotool key Num_Lock
+sleep 0.3
+press KP_End  # keypad 1
+xdotool key Num_Lock
+check_soon "keypad 1 typed into the main window acts once" "1" '"$(text_of 编辑框1)"'
+
+# A key that the program's own menu or box acts on is theirs alone: Return
+# choosing 粘贴 pastes without adding, Return choosing 关于 and Return closing
+# its box repeat nothing, as the keypad's "=" would.
+click 清空
+printf '12.5' | xclip -i -selection clipboard
+xdotool windowfocus "$(desktop_window)" 2>/dev/null
+xdotool key Num_Lock
+sleep 0.3
+for k in KP_Home KP_Add KP_Home; do press "$k"; done  # keypad 7 + 7
+xdotool key Num_Lock
+check_soon "keypad 7 + 7" "7|7|+" '"$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"'
+click 编辑框2
+xdotool key F10 Right Down Down Return  # 编辑 / 粘贴
+check_soon "Return choosing 粘贴 pastes" "12.5" '"$(text_of 编辑框1)"'
+sleep 1  # five ticks: a Return counted as "=" would add now
+probe
+check "Return choosing 粘贴 is not also =" "12.5|7|+" "$(text_of 编辑框1)|$(text_of 编辑框2)|$(text_of 编辑框4)"
+click 编辑框2
+xdotool key F10 Right Right Down Return  # 帮助 / 关于
+if wait_for '^box' 5; then
+  xdotool key Return
+  sleep 1
+  probe
+  check "Return choosing 关于 and closing its box is not also =" "no box|12.5" \
+    "$(has '^box' && echo box || echo no box)|$(text_of 编辑框1)"
+  has '^box' && click_box_ok
+else
+  fail "about box opens from the keyboard"
+fi
+click 清空
+
 # The about box: task-modal, no owner, its own title.
 choose 2 0  # 帮助 / 关于
 if wait_for '^box' 5; then
@@ -175,8 +219,18 @@ if wait_for '^box' 5; then
     "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
   check "7 waits for the message" "0" "$(text_of 编辑框1)"
   shot speech-failed
-  click_box_ok
+  # Closed with Return, which is the box's alone: a Return counted as "="
+  # would speak "等于7", refused, in a second box.
+  xdotool key Return
   check_soon "7 shows after the message" "7" '"$(text_of 编辑框1)"'
+  sleep 1
+  probe
+  if has '^box'; then
+    fail "Return closing the message box is not also ="
+    click_box_ok
+  else
+    pass "Return closing the message box is not also ="
+  fi
 
 else
   fail "prompt with a voice that cannot speak shows the failure message"

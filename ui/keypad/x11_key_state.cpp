@@ -76,10 +76,22 @@ struct X11KeyState::Impl {
   std::array<RowSet, 256> rowsAlways{};
   std::array<RowSet, 256> rowsWithNumLock{};
   std::array<bool, 256> shiftKey{};
+  // The keys a screen reader holds down as its own modifier (Orca: Caps
+  // Lock, Insert, and keypad Insert, keypad 0 with Num Lock off), by keycode.
+  std::array<bool, 256> readerKey{};
+  std::array<bool, 256> readerKeyWithoutNumLock{};
   unsigned numLockMask = 0;
   unsigned lockedMods = 0;
   bool hasScreenSaver = false;
   std::function<bool()> ownWindowsMayGrab;
+  std::function<bool(int virtualKey)> ownWindowTakes;
+
+  // The presses the toolkit gave to the calculator's own windows before
+  // their raw events were read, by (keycode, server time); a few suffice.
+  std::vector<std::pair<int, Time>> claims;
+  // The server time of each keycode's last press read, so that a claim can
+  // find a press read already.
+  std::array<Time, 256> lastPress{};
 
   // Keys held now, by (source device, keycode): the same key held on two
   // keyboards is held until both release it. Autorepeat adds nothing.
@@ -102,6 +114,16 @@ struct X11KeyState::Impl {
   bool shiftHeld() const {
     return std::any_of(held.begin(), held.end(), [&](const auto& key) {
       return shiftKey[static_cast<size_t>(key.second) & 0xFF];
+    });
+  }
+
+  // A polled key typed while a screen reader's modifier is held is that
+  // screen reader's command (Orca's "where am I" is Caps Lock or Insert with
+  // Return), not the keypad's.
+  bool readerModifierHeld() const {
+    return std::any_of(held.begin(), held.end(), [&](const auto& key) {
+      const auto kc = static_cast<size_t>(key.second) & 0xFF;
+      return readerKey[kc] || (readerKeyWithoutNumLock[kc] && !numLockOn());
     });
   }
 
@@ -149,6 +171,24 @@ struct X11KeyState::Impl {
     return result == GrabFrozen;
   }
 
+  // Whether a window of the calculator acts on the key itself, so that its
+  // press is the window's and not the keypad's.
+  bool takenByOwnWindow(int keycode, Time time) {
+    if (const auto claim = std::find(claims.begin(), claims.end(), std::pair{keycode, time});
+        claim != claims.end()) {
+      claims.erase(claim);
+      return true;
+    }
+    if (!ownWindowTakes)
+      return false;
+    const RowSet rows = rowsOf(keycode);
+    for (size_t row = 0; row < kPollTable.size(); ++row) {
+      if ((rows & rowBit(row)) != 0 && ownWindowTakes(kPollTable[row].virtualKey))
+        return true;
+    }
+    return false;
+  }
+
   // Every keycode at every group and level: one key may be reached through
   // several keycodes (keypad "." is 91 and 129 on a stock layout, Enter 36
   // and 104), which a lookup of the first keycode would miss.
@@ -156,6 +196,8 @@ struct X11KeyState::Impl {
     rowsAlways.fill(0);
     rowsWithNumLock.fill(0);
     shiftKey.fill(false);
+    readerKey.fill(false);
+    readerKeyWithoutNumLock.fill(false);
     numLockMask = 0;
     XkbDescPtr xkb =
         XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
@@ -172,6 +214,10 @@ struct X11KeyState::Impl {
             numLockMask |= xkb->map->modmap[kc];
           if (sym == NoSymbol)
             continue;
+          if (sym == XK_Caps_Lock || sym == XK_Insert)
+            readerKey[static_cast<size_t>(kc)] = true;
+          if (sym == XK_KP_Insert)
+            readerKeyWithoutNumLock[static_cast<size_t>(kc)] = true;
           for (size_t row = 0; row < kPollTable.size(); ++row) {
             const int vk = kPollTable[row].virtualKey;
             const auto syms = keysymsOf(vk);
@@ -197,9 +243,13 @@ struct X11KeyState::Impl {
         const bool repeat = (raw->flags & XIKeyRepeat) != 0;
         const bool isHeld = std::find(held.begin(), held.end(), key) != held.end();
         const bool isHidden = std::find(hidden.begin(), hidden.end(), key) != hidden.end();
+        if (!repeat)
+          lastPress[static_cast<size_t>(raw->detail) & 0xFF] = raw->time;
         if (isHidden) {
           // Counts for nothing until released.
-        } else if (!repeat && rowsOf(raw->detail) != 0 && keyboardPrivate()) {
+        } else if (!repeat && rowsOf(raw->detail) != 0 &&
+                   (takenByOwnWindow(raw->detail, raw->time) || readerModifierHeld() ||
+                    keyboardPrivate())) {
           std::erase(held, key);
           hidden.push_back(key);
         } else {
@@ -359,6 +409,38 @@ uint16_t X11KeyState::asyncKeyState(int virtualKey) {
 
 void X11KeyState::setOwnGrabCheck(std::function<bool()> ownWindowsMayGrab) {
   impl_->ownWindowsMayGrab = std::move(ownWindowsMayGrab);
+}
+
+void X11KeyState::setOwnWindowTakes(std::function<bool(int virtualKey)> takes) {
+  impl_->ownWindowTakes = std::move(takes);
+}
+
+void X11KeyState::claimPress(unsigned keycode, unsigned long time) {
+  if (keycode > 255)
+    return;
+  const int kc = static_cast<int>(keycode);
+  impl_->drain();
+  if (impl_->lastPress[keycode] != time) {
+    // Not read yet: the raw event finds the claim when it comes.
+    if (std::find(impl_->claims.begin(), impl_->claims.end(), std::pair<int, Time>{kc, time}) ==
+        impl_->claims.end()) {
+      impl_->claims.emplace_back(kc, time);
+      constexpr size_t kKeep = 8;
+      if (impl_->claims.size() > kKeep)
+        impl_->claims.erase(impl_->claims.begin());
+    }
+    return;
+  }
+  // Read already and counted: it is taken back if no tick has acted on it.
+  impl_->pending &= ~impl_->rowsOf(kc);
+  for (auto it = impl_->held.begin(); it != impl_->held.end();) {
+    if (it->second == kc) {
+      impl_->hidden.push_back(*it);
+      it = impl_->held.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 int X11KeyState::connectionFd() const {

@@ -4,10 +4,14 @@
 #include <QLibraryInfo>
 #include <QStringList>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // Xlib after Qt: its macros (Bool, Status, None) break Qt's headers.
 #include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace vantrel {
 namespace {
@@ -18,6 +22,31 @@ bool waylandPluginInstalled() {
   const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                        QStringLiteral("/platforms"));
   return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+// Whether a compositor listens at WAYLAND_DISPLAY (a socket name in
+// XDG_RUNTIME_DIR, or a path), as Qt's Wayland platform would look for it:
+// with none, Qt would abort instead of falling back to X11.
+bool waylandCompositorListens(const char* name) {
+  std::string path = name;
+  if (!path.starts_with('/')) {
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (runtimeDir == nullptr || *runtimeDir == '\0')
+      return false;
+    path = std::string(runtimeDir) + "/" + path;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path)
+    return false;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool listens =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return listens;
 }
 
 }  // namespace
@@ -34,9 +63,10 @@ std::string displayProblem() {
     XCloseDisplay(display);
     return {};
   }
-  // Where Qt picks Wayland by itself, its own connection decides.
+  // Where Qt picks Wayland by itself, and a compositor is there to take it.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled())
+  if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled() &&
+      waylandCompositorListens(wayland))
     return {};
   if (name == nullptr || *name == '\0')
     return "no display: DISPLAY is not set, so the calculator window cannot be shown";

@@ -14,6 +14,7 @@
 #include "ui/qt/program_icon.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/radio_group_keys.h"
+#include "ui/qt/typed_keys.h"
 #include "ui/qt/voice_window.h"
 
 namespace vantrel {
@@ -111,6 +112,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   // made it active.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     close();
+    return;
+  }
+  // A character typed on the main keyboard clicks its key: a greyed key
+  // does nothing, as its click would.
+  if (const std::optional<Key> key = typedKey(*event)) {
+    if (QPushButton* button = keys_[keyIndex(*key)])
+      button->click();
     return;
   }
   QMainWindow::keyPressEvent(event);

@@ -13,8 +13,10 @@
 #include "core/phrases.h"
 #include "speech/platform_engine.h"
 #include "ui/app/shutdown.h"
+#include "ui/keypad/claimed_key_state.h"
 #include "ui/win32/async_key_state.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/own_window_keys.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_event_loop.h"
 
@@ -64,7 +66,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   vantrel::registerExitStep(closeSpeechEngine);
 
   vantrel::win32::Win32EventLoop loop;
-  vantrel::win32::AsyncKeyState keys;
+  vantrel::win32::AsyncKeyState desktopKeys;
+  // Less the keys the program's own menus, boxes and voice window take.
+  vantrel::ClaimedKeyState keys(desktopKeys);
+  const vantrel::win32::OwnWindowKeys ownWindowKeys(keys);
   vantrel::win32::Win32Clipboard clipboard;
   auto window = std::make_unique<vantrel::win32::MainWindow>(loop, *speechEngine, keys, clipboard,
                                                              &exitProgram);

@@ -5,6 +5,7 @@
 #include "core/gbk_wide.h"
 #include "ui/app/menu_commands.h"
 #include "ui/keypad/poll_keypad.h"
+#include "ui/keypad/typed_keys.h"
 #include "ui/win32/voice_window.h"
 
 namespace vantrel::win32 {
@@ -99,6 +100,7 @@ bool MainWindow::create() {
     ++id;
   }
   loop_.setEscapeWindow(window_);
+  loop_.setTypingWindow(window_, [this](char32_t c) { return typeKey(c); });
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   return true;
@@ -145,6 +147,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       KillTimer(window_, kKeypadTimer);
       loop_.setEscapeWindow(nullptr);
+      loop_.setTypingWindow(nullptr, {});
       window_ = nullptr;
       // The last window of the program is gone: the main loop ends.
       PostQuitMessage(0);
@@ -180,6 +183,19 @@ void MainWindow::command(int id) {
     }
     calc_.radioClicked(*c.radix);
   }
+}
+
+bool MainWindow::typeKey(char32_t character) {
+  const std::optional<Key> key = keyOfCharacter(character);
+  if (!key)
+    return false;
+  const layout::Control* row = layout::controlForKey(*key);
+  if (row == nullptr)
+    return false;
+  if (const auto it = controls_.find(row->name);
+      it != controls_.end() && IsWindowEnabled(it->second))
+    calc_.pressKey(*key);
+  return true;
 }
 
 HWND MainWindow::control(std::string_view name) const {

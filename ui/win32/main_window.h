@@ -56,6 +56,9 @@ class MainWindow final : public WindowView, public PromptSwitch, public PromptMe
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void command(int id);
+  // A character typed on the main keyboard: the key it names acts where it
+  // is enabled, as a click on it would. False for other characters.
+  bool typeKey(char32_t character);
   void setControlText(const char* name, const Text& text);
 
   Win32EventLoop& loop_;

@@ -1,6 +1,7 @@
 #include "ui/win32/voice_window.h"
 
 #include "core/gbk_wide.h"
+#include "ui/win32/own_window_keys.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -61,6 +62,10 @@ bool VoiceWindow::runModal(HWND mainWindow) {
     }
     if (got == -1)
       break;
+    // As a dialog box's loop does: the message filter learns which keys
+    // the window takes (own_window_keys.h).
+    if (CallMsgFilterW(&msg, kVoiceWindowMessages))
+      continue;
     loop_.dispatch(msg);
   }
   if (window_ != nullptr)

@@ -52,6 +52,30 @@ int Win32EventLoop::showMessageBox(const Text& text, int style, const std::optio
   return id - IDOK;
 }
 
+namespace {
+
+// The keypad's keys that type characters (with Num Lock on); Enter types
+// none that is typed here.
+bool keypadKey(WPARAM virtualKey) {
+  return virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE;  // 0-9 * + separator - . /
+}
+
+}  // namespace
+
+bool Win32EventLoop::typedIntoWindow(const MSG& msg) {
+  if (typingWindow_ == nullptr || !typed_ ||
+      (msg.hwnd != typingWindow_ && !IsChild(typingWindow_, msg.hwnd)))
+    return false;
+  // A character comes after the key message it was translated from, which
+  // tells whether the keypad typed it.
+  if (msg.message == WM_KEYDOWN)
+    lastKeyFromKeypad_ = keypadKey(msg.wParam);
+  // Bit 30: the key was down already, a repeat. A held key types once.
+  constexpr LPARAM kRepeat = LPARAM{1} << 30;
+  return msg.message == WM_CHAR && !lastKeyFromKeypad_ && (msg.lParam & kRepeat) == 0 &&
+         typed_(static_cast<char32_t>(msg.wParam));
+}
+
 void Win32EventLoop::dispatch(MSG& msg) {
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && escapeWindow_ != nullptr &&
       (msg.hwnd == escapeWindow_ || IsChild(escapeWindow_, msg.hwnd))) {
@@ -59,6 +83,8 @@ void Win32EventLoop::dispatch(MSG& msg) {
     PostMessageW(escapeWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);
     return;
   }
+  if (typedIntoWindow(msg))
+    return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

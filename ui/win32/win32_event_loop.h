@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "core/platform.h"
 
 namespace vantrel::win32 {
@@ -15,6 +17,13 @@ class Win32EventLoop final : public EventLoop {
  public:
   // Escape pressed in this window or in one of its controls closes it.
   void setEscapeWindow(HWND window) { escapeWindow_ = window; }
+  // Characters typed on the main keyboard into this window or one of its
+  // controls go to typed(), which returns true when it took one. The
+  // keypad's characters never do: the keypad is polled.
+  void setTypingWindow(HWND window, std::function<bool(char32_t)> typed) {
+    typingWindow_ = window;
+    typed_ = std::move(typed);
+  }
 
   void pauseBlocking(int ms) override;
   void waitHandlingEvents(int ms) override;
@@ -30,7 +39,12 @@ class Win32EventLoop final : public EventLoop {
   int run();
 
  private:
+  bool typedIntoWindow(const MSG& msg);
+
   HWND escapeWindow_ = nullptr;
+  HWND typingWindow_ = nullptr;
+  std::function<bool(char32_t)> typed_;
+  bool lastKeyFromKeypad_ = false;
 };
 
 }  // namespace vantrel::win32

@@ -111,8 +111,9 @@ shot() { import -window root "$artifacts/$1.png" 2>/dev/null; }
 desktop_window() { xdotool search --name 'Wine desktop' 2>/dev/null | head -1; }
 
 # Menus have no shortcuts: a drop-down is opened with F10 and the arrow keys
-# (none of them polled by the keypad) and its item chosen with a click,
-# since Enter would also reach the calculator as the keypad's "=".
+# (none of them polled by the keypad) and its item chosen with a click.
+# Choosing with Return, which is the menu's and not also the keypad's "=",
+# has rows of its own in windows.sh.
 item_height=""
 item_border=""
 popup_rect() { awk -F'\t' '$1 == "popup" { print $2, $3, $4, $5; exit }' <<<"$snap"; }

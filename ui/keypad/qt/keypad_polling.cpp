@@ -1,7 +1,11 @@
 #include "ui/keypad/qt/keypad_polling.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <string>
@@ -9,9 +13,17 @@
 #include "ui/keypad/poll_keypad.h"
 #include "ui/keypad/x11_key_state.h"
 
+// Keysyms are plain numbers shared by X11 and Wayland (xkbcommon); this
+// header defines them and nothing else.
+#include <X11/keysym.h>
+
 namespace vantrel {
 
-int virtualKeyOf(int qtKey, bool keypad) {
+namespace {
+
+// Where the platform gives no keysym: Qt's key, and its keypad flag for the
+// keys the main keyboard has too.
+int virtualKeyOfQtKey(int qtKey, bool keypad) {
   switch (qtKey) {
     case Qt::Key_Backspace:
       return kVkBack;
@@ -42,9 +54,68 @@ int virtualKeyOf(int qtKey, bool keypad) {
   }
 }
 
+}  // namespace
+
+int virtualKeyOf(quint32 keysym, int qtKey, bool keypad) {
+  if (keysym == 0)
+    return virtualKeyOfQtKey(qtKey, keypad);
+  if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
+    return kVkNumpad0 + static_cast<int>(keysym - XK_KP_0);
+  switch (keysym) {
+    case XK_BackSpace:
+      return kVkBack;
+    case XK_Return:
+    case XK_KP_Enter:
+      return kVkReturn;
+    case XK_KP_Multiply:
+      return kVkMultiply;
+    case XK_KP_Add:
+      return kVkAdd;
+    case XK_KP_Subtract:
+      return kVkSubtract;
+    case XK_KP_Divide:
+      return kVkDivide;
+    case XK_KP_Decimal:
+    case XK_KP_Separator:  // the keypad's point where the decimal mark is a comma
+      return kVkDecimal;
+    default:
+      return 0;
+  }
+}
+
+int virtualKeyOf(const QKeyEvent& event) {
+  return virtualKeyOf(event.nativeVirtualKey(), event.key(),
+                      event.modifiers().testFlag(Qt::KeypadModifier));
+}
+
+bool ownWindowTakes(int virtualKey, const QWidget* mainWindow) {
+  // An open menu chooses its item with Return (its items have no access
+  // keys); an open list takes whatever is typed to find an item.
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return virtualKey == kVkReturn || qobject_cast<QMenu*>(popup) == nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  // Alt gives the menu bar the keyboard; Return opens the menu it shows.
+  if (qobject_cast<QMenuBar*>(focus) != nullptr)
+    return virtualKey == kVkReturn;
+  const QWidget* window = QApplication::activeWindow();
+  if (window == nullptr || window == mainWindow)
+    return false;
+  if (virtualKey == kVkReturn)
+    return true;
+  // The voice window's list has a text field to type a voice's name into;
+  // the field's list is its focus.
+  if (const auto* list = qobject_cast<QComboBox*>(focus))
+    return list->isEditable();
+  const auto* field = qobject_cast<QLineEdit*>(focus);
+  return field != nullptr && !field->isReadOnly();
+}
+
 KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source,
                              QObject* parent)
-    : QObject(parent), calculator_(calculator), timer_(tickTimer) {
+    : QObject(parent),
+      calculator_(calculator),
+      timer_(tickTimer),
+      mainWindow_(qobject_cast<const QWidget*>(parent)) {
   clock_.start();
   const bool x11Windows = QGuiApplication::platformName() == QStringLiteral("xcb");
   if (source == KeySource::Best) {
@@ -59,8 +130,11 @@ KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySourc
   } else {
     keys_ = &windowKeys_;
   }
+  // The windows' key events are watched on every platform: where they are a
+  // source, and on X11 to learn which keys the calculator's own menus and
+  // boxes took.
+  qApp->installEventFilter(this);
   if (keys_ != x11_.get()) {
-    qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
       if (s != Qt::ApplicationActive) {
         windowKeys_.focusLost();
@@ -71,6 +145,7 @@ KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySourc
   if (x11_ != nullptr) {
     // An open menu of the calculator grabs the keyboard; its keys still count.
     x11_->setOwnGrabCheck([] { return QApplication::activePopupWidget() != nullptr; });
+    x11_->setOwnWindowTakes([this](int vk) { return ownWindowTakes(vk, mainWindow_); });
     // Key events are read as they arrive, not only at ticks, so that whether
     // the keyboard was private is asked while the key is new. The X
     // connection carries nothing else, so an idle calculator still sleeps.
@@ -132,29 +207,42 @@ void KeypadPolling::wake() {
 
 bool KeypadPolling::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    // The same event comes here once for each widget it is offered to on
-    // its way up; the key state takes a press of a held key as nothing.
-    if (!key->isAutoRepeat()) {
-      const int vk = virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier));
-      // Events made up without a scan code are matched by their key.
-      const quint32 scanCode = key->nativeScanCode() != 0 ? key->nativeScanCode()
-                                                          : 0x80000000u | static_cast<quint32>(vk);
-      if (type == QEvent::KeyPress && vk != 0) {
-        heldByScanCode_[scanCode] = vk;
-        windowKeys_.keyPressed(vk);
-        if (resting_)
-          wake();
-      } else if (type == QEvent::KeyRelease) {
-        if (auto held = heldByScanCode_.find(scanCode); held != heldByScanCode_.end()) {
-          windowKeys_.keyReleased(held->second);
-          heldByScanCode_.erase(held);
-        }
-      }
+  if (type == QEvent::KeyPress || type == QEvent::KeyRelease)
+    windowKeyEvent(*static_cast<const QKeyEvent*>(event));
+  return QObject::eventFilter(watched, event);
+}
+
+void KeypadPolling::windowKeyEvent(const QKeyEvent& key) {
+  // The same event comes here once for each object it is offered to on its
+  // way up; the key state takes a press of a held key as nothing, and a
+  // claim of a claimed press changes nothing.
+  if (key.isAutoRepeat())
+    return;
+  const int vk = virtualKeyOf(key);
+  const bool press = key.type() == QEvent::KeyPress;
+  if (keys_ == x11_.get()) {
+    // The X server has told of this key already, or will: only a press that
+    // a window of the calculator acts on needs telling back.
+    if (press && vk != 0 && ownWindowTakes(vk, mainWindow_))
+      x11_->claimPress(key.nativeScanCode(), key.timestamp());
+    return;
+  }
+  // Events made up without a scan code are matched by their key.
+  const quint32 scanCode =
+      key.nativeScanCode() != 0 ? key.nativeScanCode() : 0x80000000u | static_cast<quint32>(vk);
+  if (press && vk != 0) {
+    if (heldByScanCode_.contains(scanCode) || ownWindowTakes(vk, mainWindow_))
+      return;
+    heldByScanCode_[scanCode] = vk;
+    windowKeys_.keyPressed(vk);
+    if (resting_)
+      wake();
+  } else if (!press) {
+    if (auto held = heldByScanCode_.find(scanCode); held != heldByScanCode_.end()) {
+      windowKeys_.keyReleased(held->second);
+      heldByScanCode_.erase(held);
     }
   }
-  return QObject::eventFilter(watched, event);
 }
 
 KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,

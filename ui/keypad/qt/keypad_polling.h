@@ -11,6 +11,9 @@
 // Wayland with XWayland both are joined: the X server sees the keys typed into
 // X11 programs, the windows' events those typed into the calculator.
 //
+// A key that one of the calculator's own menus, boxes or the voice window acts
+// on (ownWindowTakes) is that window's alone, whichever source reports it.
+//
 // Rest: a tick that finds nothing changes nothing, so while no polled key is
 // held or pending, 时钟1 is stopped and the process sleeps (no wake-ups at
 // all). News of a key (the X connection becoming readable, or a key event
@@ -28,15 +31,31 @@
 class QKeyEvent;
 class QSocketNotifier;
 class QTimer;
+class QWidget;
 
 namespace vantrel {
 
 class X11KeyState;
 
-// The virtual-key code of a key event of the window, 0 for keys that are not
-// polled. The keypad's digits and point arrive as digits only while Num Lock
-// is on; otherwise they are cursor keys, and 0.
-int virtualKeyOf(int qtKey, bool keypad);
+// The virtual-key code of a key event of the calculator's windows, 0 for keys
+// that are not polled. The key is known by its keysym, which X11 and Wayland
+// both hand over as the event's native virtual key: the keypad's digits and
+// point are KP_0 .. KP_9 and KP_Decimal only while Num Lock is on and Shift is
+// not held (otherwise they are cursor keys, and 0), whatever modifier flags
+// the platform plugin sets. Where the platform gives no keysym (0), Qt's key
+// and its keypad flag decide instead.
+int virtualKeyOf(quint32 keysym, int qtKey, bool keypad);
+int virtualKeyOf(const QKeyEvent& event);
+
+// Whether a key typed now goes to a window of the calculator that acts on it
+// itself: an open menu or list, the menu bar in its keyboard mode, a message
+// box, the about box or the voice window (mainWindow is the one window whose
+// keys are the keypad's). Return chooses a menu item, presses a box's
+// button and takes the voice window's choice; a text field takes what is
+// typed into it, digits, operators, point and Backspace. Such a key is the
+// window's, not also a keypad key. Digits typed while a box shows are not
+// the box's, and act.
+bool ownWindowTakes(int virtualKey, const QWidget* mainWindow);
 
 class KeypadPolling final : public QObject {
  public:
@@ -63,9 +82,11 @@ class KeypadPolling final : public QObject {
  private:
   void restIfIdle();
   void wake();
+  void windowKeyEvent(const QKeyEvent& key);
 
   Calculator& calculator_;
   QTimer& timer_;
+  const QWidget* mainWindow_;
   std::unique_ptr<X11KeyState> x11_;
   WindowKeyState windowKeys_;
   std::unique_ptr<EitherKeyState> either_;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +74,20 @@ class KeypadWindow : public ::testing::TestWithParam<Source> {
   QString entry() const { return line("编辑框1"); }
   QString operand() const { return line("编辑框2"); }
   QString opMark() const { return line("编辑框4"); }
+
+  void clickWidget(QWidget* widget) {
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    keyboard.click(centre.x(), centre.y());
+  }
+  // Opens a menu of the menu bar by a click on its title, as a person would.
+  QMenu* openMenu(const char* title) {
+    QMenuBar* bar = window->menuBar();
+    auto* menu = bar->findChild<QMenu*>(u(title));
+    const QPoint centre = bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center());
+    keyboard.click(centre.x(), centre.y());
+    EXPECT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == menu; })) << title;
+    return menu;
+  }
 
   // Ticks come every 200 ms; a digit takes 100 ms more.
   bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
@@ -164,15 +182,131 @@ TEST_P(KeypadWindow, KeysTypedWhileAnotherClientGrabsTheKeyboardDoNothing) {
   typeAndSee(XK_KP_1, "21");
 }
 
-TEST_P(KeypadWindow, MainRowDigitsDoNothingBackspaceAndMainEnterAct) {
-  keyboard.tapSym(XK_1);
+// Typed into the calculator's window, the main keyboard's characters click
+// their keys; Backspace and Enter are the polling's, and act once.
+TEST_P(KeypadWindow, MainKeyboardTypesItsCharactersOnceEach) {
+  struct Typed {
+    KeySym sym;
+    bool shift;
+    const char* entry;
+    const char* opMark;
+  };
+  const Typed cases[] = {
+      {XK_1, false, "1", ""},       {XK_7, false, "17", ""},         {XK_BackSpace, false, "1", ""},
+      {XK_2, false, "12", ""},      {XK_asterisk, true, "0", "×"},   {XK_3, false, "3", "×"},
+      {XK_equal, false, "36", "×"}, {XK_minus, false, "0", "-"},     {XK_period, false, "0.", "-"},
+      {XK_5, false, "0.5", "-"},    {XK_Return, false, "35.5", "-"}, {XK_plus, true, "0", "+"},
+      {XK_6, false, "6", "+"},      {XK_slash, false, "0", "÷"},     {XK_KP_4, false, "4", "÷"},
+  };
+  for (const Typed& t : cases) {
+    if (t.shift)
+      keyboard.tapShifted(t.sym);
+    else
+      keyboard.tapSym(t.sym);
+    EXPECT_TRUE(waitFor([&] { return entry() == u(t.entry) && opMark() == u(t.opMark); }))
+        << "after " << XKeysymToString(t.sym) << ": " << entry().toStdString() << " "
+        << opMark().toStdString() << ", not " << t.entry << " " << t.opMark;
+  }
+  EXPECT_EQ(operand(), u("6"));
+}
+
+// A typed letter or digit acts only where its on-screen key is enabled.
+TEST_P(KeypadWindow, MainKeyboardKeysActOnlyWhereTheirKeyIsEnabled) {
+  keyboard.tapSym(XK_a);  // greyed in decimal
+  typeAndSee(XK_8, "8");
+  clickWidget(window->findChild<QRadioButton*>(u("十六进制")));
+  ASSERT_TRUE(waitFor([&] { return window->findChild<QPushButton*>(u("字母A"))->isEnabled(); }));
+  keyboard.tapSym(XK_period);  // greyed outside decimal
+  typeAndSee(XK_a, "8A");
+  keyboard.tapShifted(XK_F);
+  typeAndSee(XK_c, "8AFC");
+  clickWidget(window->findChild<QRadioButton*>(u("二进制")));
+  ASSERT_TRUE(waitFor([&] { return !window->findChild<QPushButton*>(u("数字7"))->isEnabled(); }));
+  const QString binary = entry();
   keyboard.tapSym(XK_7);
-  typeAndSee(XK_KP_8, "8");
-  typeAndSee(XK_KP_9, "89");
-  typeAndSee(XK_BackSpace, "8");
+  typeAndSee(XK_1, (binary.toStdString() + "1").c_str());
+}
+
+// A key that the calculator's own menu or box acts on is not also a keypad
+// key: Return choosing 粘贴 pastes without adding, Return closing a box
+// repeats nothing. Digits still act while a box shows.
+TEST_P(KeypadWindow, ReturnChoosingAMenuItemIsNotEquals) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("12.5"));
+  typeAndSee(XK_KP_7, "7");
   typeAndSee(XK_KP_Add, "0");
+  typeAndSee(XK_KP_7, "7");
+  QMenu* edit = openMenu("编辑");
+  keyboard.tapSym(XK_Down);
+  keyboard.tapSym(XK_Down);
+  ASSERT_TRUE(waitFor([&] {
+    return edit->activeAction() != nullptr && edit->activeAction()->objectName() == u("粘贴");
+  }));
+  keyboard.tapSym(XK_Return);
+  EXPECT_TRUE(waitFor([&] { return entry() == u("12.5"); })) << entry().toStdString();
+  QTest::qWait(600);  // three ticks' time: a counted Return would add now
+  EXPECT_EQ(entry(), u("12.5"));
+  EXPECT_EQ(operand(), u("7"));
+  typeAndSee(XK_KP_Enter, "19.5");
+}
+
+TEST_P(KeypadWindow, ReturnClosingTheAboutBoxRepeatsNothing) {
+  watchdog.stop();
+  typeAndSee(XK_KP_7, "7");
+  typeAndSee(XK_KP_Add, "0");
+  typeAndSee(XK_KP_7, "7");
+  typeAndSee(XK_KP_Enter, "14");
+  QMenu* help = openMenu("帮助");
+  keyboard.tapSym(XK_Down);
+  ASSERT_TRUE(waitFor([&] { return help->activeAction() != nullptr; }));
+  bool closedByReturn = false;
+  QTimer inBox;  // runs inside the box's own loop
+  inBox.setInterval(50);
+  QObject::connect(&inBox, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || QApplication::focusWindow() != box->windowHandle())
+      return;
+    inBox.stop();
+    keyboard.tapSym(XK_KP_2);  // not the box's: acts
+    EXPECT_TRUE(waitFor([&] { return entry() == u("2"); })) << entry().toStdString();
+    keyboard.tapSym(XK_Return);
+    closedByReturn = waitFor([] { return QApplication::activeModalWidget() == nullptr; });
+    if (!closedByReturn)
+      box->close();
+  });
+  inBox.start();
+  keyboard.tapSym(XK_Return);  // chooses 关于; the box's loop runs in here
+  EXPECT_TRUE(waitFor([&] { return closedByReturn; }));
+  QTest::qWait(600);
+  EXPECT_EQ(entry(), u("2"));  // a counted Return would have given 7 + 2 = 9
+  EXPECT_EQ(operand(), u("7"));
+}
+
+// A refused prompt's box: Return closes it and is not also "=".
+TEST_P(KeypadWindow, ReturnClosingAMessageBoxIsNotEquals) {
+  watchdog.stop();
   typeAndSee(XK_KP_2, "2");
-  typeAndSee(XK_Return, "10");
+  typeAndSee(XK_KP_Add, "0");
+  typeAndSee(XK_KP_3, "3");
+  engine.refusePhrases = true;
+  window->setPromptsChecked(true);
+  int boxes = 0;
+  QTimer inBox;
+  inBox.setInterval(50);
+  QObject::connect(&inBox, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || QApplication::focusWindow() != box->windowHandle())
+      return;
+    if (++boxes == 1)
+      keyboard.tapSym(XK_Return);
+    else
+      box->close();  // a second box: Return was counted, and "=" refused too
+  });
+  inBox.start();
+  clickWidget(window->findChild<QPushButton*>(u("数字4")));
+  EXPECT_TRUE(waitFor([&] { return entry() == u("34"); })) << entry().toStdString();
+  QTest::qWait(600);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(entry(), u("34"));
 }
 
 // Between keys 时钟1 rests; a key wakes it and acts as it would have.
@@ -185,9 +319,10 @@ TEST_P(KeypadWindow, TimerRestsBetweenKeysAndAKeyWakesIt) {
   typeAndSee(XK_KP_0, "60");
 }
 
-// The voice window, open in dialog mode, blocks the main window; the keypad
-// goes on acting (with the windows' own events, through the voice window).
-TEST_P(KeypadWindow, KeysActWhileTheVoiceWindowBlocksTheMainWindow) {
+// The voice window, open in dialog mode, blocks the main window. What is
+// typed into its field is the field's; the keypad goes on acting for keys
+// typed into other programs (where they count).
+TEST_P(KeypadWindow, KeysTypedIntoTheVoiceWindowAreItsOwn) {
   bool typed = false;
   QElapsedTimer sinceOpen;
   sinceOpen.start();
@@ -207,13 +342,29 @@ TEST_P(KeypadWindow, KeysActWhileTheVoiceWindowBlocksTheMainWindow) {
     lookForIt.stop();
     voice->activateWindow();
     EXPECT_TRUE(waitFor([&] { return QApplication::focusWindow() == voice->windowHandle(); }));
+    auto* list = voice->findChild<QComboBox*>(u("组合框1"));
     keyboard.tapSym(XK_KP_3);
-    typed = waitFor([&] { return entry() == u("3"); });
+    keyboard.tapSym(XK_KP_Decimal);
+    keyboard.tapSym(XK_KP_5);
+    keyboard.tapSym(XK_BackSpace);
+    typed = waitFor([&] { return list->currentText().endsWith(u("3.")); });
+    if (polling->systemWide()) {
+      testing::OtherProgramWindow editor;
+      EXPECT_TRUE(editor.ok() && editor.takeFocus());
+      // As a person's hand would, the key comes once the calculator knows
+      // its window has lost the keyboard.
+      EXPECT_TRUE(waitFor([] { return QApplication::activeWindow() == nullptr; }));
+      keyboard.tapSym(XK_KP_4);
+      EXPECT_TRUE(waitFor([&] { return entry() == u("4"); })) << entry().toStdString();
+    } else {
+      QTest::qWait(600);  // three ticks' time
+    }
     voice->close();
   });
   lookForIt.start();
   window->openVoiceWindowModal();
-  EXPECT_TRUE(typed) << "entry " << entry().toStdString();
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(entry(), polling->systemWide() ? u("4") : u("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, KeypadWindow,
@@ -289,8 +440,9 @@ TEST_P(KeypadNesting, HeldKeypadOneNestsTicksInRefusedPromptsBoxes) {
 INSTANTIATE_TEST_SUITE_P(Sources, KeypadNesting, ::testing::Values(Source::Best),
                          [](const auto&) { return "DesktopWide"; });
 
-// Keys typed into another program's window still reach the calculator; with
-// only its own windows' events they cannot.
+// Keypad keys typed into another program's window still reach the
+// calculator; with only its own windows' events they cannot. The main
+// keyboard's never do.
 TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
   if (qApp == nullptr)
     GTEST_SKIP() << "no X display";
@@ -315,6 +467,7 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
   auto* entry = window.findChild<DisplayLine*>(u("编辑框1"));
   keyboard.tapSym(XK_KP_4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("4"); }, 5000));
+  keyboard.tapSym(XK_1);  // the main row's keys are that program's alone
   keyboard.tapSym(XK_KP_2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry->text() == u("42"); }, 5000));
 }
@@ -325,10 +478,14 @@ TEST(KeypadOtherWindow, KeypadDigitsTypedIntoAnotherProgramReachTheCalculator) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Without a display every test skips; listing the tests (at build time)
-  // needs none and must not touch whatever display the builder has.
+  // needs none and must not touch whatever display the builder has. The
+  // tests run on X11 unless their runner chose Wayland, under a compositor
+  // of its own.
   std::unique_ptr<QApplication> app;
   if (!::testing::GTEST_FLAG(list_tests)) {
-    if (Display* probe = XOpenDisplay(nullptr)) {
+    if (qgetenv("QT_QPA_PLATFORM") == "wayland") {
+      app = std::make_unique<QApplication>(argc, argv);
+    } else if (Display* probe = XOpenDisplay(nullptr)) {
       XCloseDisplay(probe);
       qputenv("QT_QPA_PLATFORM", "xcb");
       app = std::make_unique<QApplication>(argc, argv);

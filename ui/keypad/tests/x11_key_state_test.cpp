@@ -17,6 +17,7 @@
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
 #include "xtest_keyboard.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/scrnsaver.h>
 
 namespace vantrel {
@@ -271,6 +272,102 @@ TEST(X11KeyStateOpen, WithoutADisplayGivesNoSourceAndSaysWhy) {
   std::string whyNot;
   EXPECT_EQ(X11KeyState::open(":987", &whyNot), nullptr);
   EXPECT_FALSE(whyNot.empty());
+}
+
+// The server time of raw key presses, read on a connection of the test's
+// own, as the toolkit's key events carry it.
+class PressTimes {
+ public:
+  PressTimes() : display_(XOpenDisplay(nullptr)) {
+    int event = 0, error = 0;
+    XQueryExtension(display_, "XInputExtension", &opcode_, &event, &error);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+    XSync(display_, False);
+  }
+  ~PressTimes() { XCloseDisplay(display_); }
+  PressTimes(const PressTimes&) = delete;
+  PressTimes& operator=(const PressTimes&) = delete;
+
+  // The time of the next press of keycode (waits for it).
+  Time next(int keycode) {
+    for (;;) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type != GenericEvent || event.xcookie.extension != opcode_ ||
+          !XGetEventData(display_, &event.xcookie))
+        continue;
+      const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
+      const bool found = raw->detail == keycode;
+      const Time time = raw->time;
+      XFreeEventData(display_, &event.xcookie);
+      if (found)
+        return time;
+    }
+  }
+
+ private:
+  Display* display_;
+  int opcode_ = 0;
+};
+
+// Return that one of the calculator's own windows acts on (a menu, a box) is
+// that window's alone, whether the window has it when the press is read, or
+// the toolkit tells of it once the press has been read and counted.
+TEST_F(X11Keys, PressesTheCalculatorsOwnWindowsTakeAreNeverTold) {
+  const int enter = keycodeOf(XK_KP_Enter);
+  bool boxShows = true;
+  source->setOwnWindowTakes([&](int vk) { return boxShows && vk == kVkReturn; });
+  tap(keycodeOf(XK_KP_1));
+  tap(enter);
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkNumpad0 + 1, kPressedSincePrevious}}));
+
+  boxShows = false;
+  PressTimes times;
+  tap(enter);
+  const Time pressed = times.next(enter);
+  ASSERT_TRUE(source->keyDownOrPending());  // read and counted
+  source->claimPress(static_cast<unsigned>(enter), pressed);
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), States{});
+
+  tap(enter);  // nobody's but the keypad's
+  EXPECT_EQ(pollUntilSeen(XK_KP_Divide), (States{{kVkReturn, kPressedSincePrevious}}));
+}
+
+// A screen reader's commands are its modifier held with a key: Orca's
+// "where am I" is Caps Lock (laptop layout) or Insert (desktop layout, also
+// keypad 0 with Num Lock off) with Return. Such a key is not the keypad's;
+// keypad 0 held with Num Lock on is a digit like any other.
+TEST_F(X11Keys, KeysTypedWhileAScreenReadersModifierIsHeldAreNeverTold) {
+  struct Case {
+    KeySym modifier;
+    bool numLock;
+    KeySym key;
+    int virtualKey;
+    bool told;
+  };
+  const Case cases[] = {
+      {XK_Caps_Lock, true, XK_Return, kVkReturn, false},
+      {XK_Insert, true, XK_KP_Enter, kVkReturn, false},
+      {XK_Insert, true, XK_KP_5, kVkNumpad0 + 5, false},
+      {XK_KP_Insert, false, XK_KP_Multiply, kVkMultiply, false},
+      {XK_KP_0, true, XK_KP_1, kVkNumpad0 + 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(XKeysymToString(c.modifier));
+    setNumLock(c.numLock);
+    const int modifier = keycodeOf(c.modifier);
+    press(modifier);
+    tap(keycodeOf(c.key));
+    release(modifier);
+    if (c.modifier == XK_Caps_Lock)
+      tap(modifier);  // unlocks it again
+    EXPECT_EQ(pollUntilSeen(XK_KP_Divide).contains(c.virtualKey), c.told);
+    tap(keycodeOf(c.key));  // alone, it is the keypad's
+    EXPECT_TRUE(pollUntilSeen(XK_KP_Divide).contains(c.virtualKey));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 // through XTest, as a person at the keyboard would, on a connection of its
 // own. Every event is synced, so the server has handled it on return.
 //
+// The X server is $VANTREL_TEST_KEYBOARD_DISPLAY where set, else $DISPLAY:
+// under a Wayland compositor that runs as a window of the test display, the
+// keys typed there reach the compositor's seat, and through it the
+// calculator's Wayland windows.
+//
 // Include it after gtest and Qt: Xlib's macros (Bool, None, Status) break
 // their headers.
 
@@ -13,13 +18,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace vantrel::testing {
 
 class XTestKeyboard {
  public:
-  XTestKeyboard() : display_(XOpenDisplay(nullptr)) {
+  XTestKeyboard() : display_(XOpenDisplay(std::getenv("VANTREL_TEST_KEYBOARD_DISPLAY"))) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (display_ != nullptr && !XTestQueryExtension(display_, &event, &error, &major, &minor)) {
       XCloseDisplay(display_);
@@ -77,6 +83,13 @@ class XTestKeyboard {
     release(kc);
   }
   void tapSym(KeySym sym) { tap(keycodeOf(sym)); }
+  // With Shift held: "+" and "*" of the main row, capital letters.
+  void tapShifted(KeySym sym) {
+    const int shift = keycodeOf(XK_Shift_L);
+    press(shift);
+    tapSym(sym);
+    release(shift);
+  }
 
   // Locks Num Lock as its key does, without typing it.
   void setNumLock(bool on) {

@@ -15,6 +15,7 @@
 #include "core/phrases.h"
 #include "speech/fake/fake_speech_engine.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/own_window_keys.h"
 #include "ui/win32/win32_clipboard.h"
 #include "ui/win32/win32_event_loop.h"
 
@@ -280,6 +281,43 @@ TEST_F(MainWindowTest, FollowsItsMonitorsDpi) {
   EXPECT_EQ(fontHeight(window.control("数字7")), -29);  // 28.5, rounded
   EXPECT_EQ(icon(ICON_BIG), "48x48x32");
   EXPECT_EQ(icon(ICON_SMALL), "24x24x32");
+}
+
+}  // namespace
+}  // namespace vantrel::win32
+
+namespace vantrel::win32 {
+namespace {
+
+// Which keys the program's own menus, message boxes and voice window take,
+// by the filter code of the loop that shows the key.
+TEST(OwnWindowKeys, MenusAndBoxesTakeReturnTheVoiceWindowEveryPolledKey) {
+  struct Case {
+    int code;
+    UINT message;
+    WPARAM key;
+    bool taken;
+  };
+  const Case cases[] = {
+      {MSGF_MENU, WM_KEYDOWN, VK_RETURN, true},
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_RETURN, true},
+      {MSGF_DIALOGBOX, WM_KEYUP, VK_RETURN, false},
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_NUMPAD5, false},  // digits act while a box shows
+      {MSGF_MENU, WM_KEYDOWN, VK_ADD, false},
+      {MSGF_DIALOGBOX, WM_KEYDOWN, VK_BACK, false},
+      {kVoiceWindowMessages, WM_KEYDOWN, VK_NUMPAD5, true},
+      {kVoiceWindowMessages, WM_KEYDOWN, VK_BACK, true},
+      {kVoiceWindowMessages, WM_KEYDOWN, VK_RETURN, true},
+      {kVoiceWindowMessages, WM_KEYDOWN, 'A', false},  // not polled
+      {MSGF_SCROLLBAR, WM_KEYDOWN, VK_RETURN, false},
+  };
+  for (const Case& c : cases) {
+    MSG msg{};
+    msg.message = c.message;
+    msg.wParam = c.key;
+    EXPECT_EQ(OwnWindowKeys::takes(c.code, msg), c.taken)
+        << "code " << c.code << ", message " << c.message << ", key " << c.key;
+  }
 }
 
 }  // namespace
