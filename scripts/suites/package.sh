@@ -67,6 +67,13 @@ else
 fi
 
 echo "== package: run /usr/bin/vantrel"
+# The version the package carries, answered on a terminal without a display.
+package_version=$(dpkg-deb --field "$deb" Version)
+if [[ $(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/vantrel --version) == "vantrel $package_version" ]]; then
+  pass "vantrel --version names the package's version"
+else
+  fail "vantrel --version names the package's version"
+fi
 /usr/bin/vantrel 2>build/package-run.log &
 app_pid=$!
 window=""

@@ -1,6 +1,6 @@
-// Vantrel's entry: the window layer, the floating-point environment, the one
-// speech engine and its exit step, the main window, the event loop, and the
-// exit steps at the end.
+// Vantrel's entry: the command line, the window layer, the floating-point
+// environment, the one speech engine and its exit step, the main window, the
+// event loop, and the exit steps at the end.
 
 #include <QApplication>
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "speech/deferred_open_engine.h"
 #include "speech/platform_engine.h"
+#include "ui/app/command_line.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
 #include "ui/qt/after_first_frame.h"
@@ -42,6 +43,10 @@ std::function<void()> keypadPolling(vantrel::MainWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version are answered on a terminal without a display.
+  if (const auto code = vantrel::answerCommandLine(argc, argv, stdout, stderr))
+    return *code;
+
   // The −1 of a failed start-up, as the process exit code shows it.
   constexpr int kStartupFailed = 255;
   if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
@@ -49,7 +54,7 @@ int main(int argc, char** argv) {
     return kStartupFailed;
   }
 
-  // The program takes nothing from its command line, Qt's options included.
+  // Qt's own options are not the program's: Qt is given none of them.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
   // The windows' class (WM_CLASS) is the application name, which the
