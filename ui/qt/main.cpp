@@ -11,7 +11,6 @@
 #include "ui/app/command_line.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
-#include "ui/qt/after_first_frame.h"
 #include "ui/qt/clipboard_handoff.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
@@ -66,10 +65,12 @@ int main(int argc, char** argv) {
 
   vantrel::resetFloatingPoint();
 
-  // The engine opens just after the main window's first frame, or at its
-  // first use if that comes sooner: espeak-ng starts on the event thread, in
-  // milliseconds the first look at the window need not wait for. A failure
-  // leaves it empty, silently.
+  // The engine opens at its first use. Prompts start switched off, and
+  // switching them on reopens the engine before anything can be spoken (the
+  // voice window lists the voices of a fresh engine), so an engine opened
+  // any sooner would be closed again unheard. Until then neither the
+  // synthesiser nor its libraries are loaded, and a calculator that never
+  // speaks never pays for them. A failure leaves it empty, silently.
   speechEngine = std::make_unique<vantrel::DeferredOpenEngine>(vantrel::makePlatformSpeechEngine());
   speechEngine->openLater();
   vantrel::registerExitStep(closeSpeechEngine);
@@ -87,7 +88,6 @@ int main(int argc, char** argv) {
   window->setKeypadTick(keypadPolling(*window));
   vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
   window->show();
-  vantrel::runAfterFirstFrame(*window, [] { speechEngine->openIfWaiting(); });
 
   QApplication::exec();
 
