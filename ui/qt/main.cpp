@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <string>
 
 #include "speech/deferred_open_engine.h"
 #include "speech/platform_engine.h"
 #include "ui/app/command_line.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
+#include "ui/keypad/x11_key_state.h"
 #include "ui/qt/clipboard_handoff.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
@@ -31,9 +34,12 @@ void closeSpeechEngine() {
   }
 }
 
-// What each tick of 时钟1 runs: the keypad polling (ui/keypad).
-std::function<void()> keypadPolling(vantrel::MainWindow& window) {
-  vantrel::KeypadPolling* polling = vantrel::startKeypadPolling(window.calculator(), window);
+// What each tick of 时钟1 runs: the keypad polling (ui/keypad), on the
+// desktop's key state where there is one.
+std::function<void()> keypadPolling(vantrel::MainWindow& window,
+                                    std::unique_ptr<vantrel::X11KeyState> desktopKeys) {
+  vantrel::KeypadPolling* polling =
+      vantrel::startKeypadPolling(window.calculator(), window, std::move(desktopKeys));
   if (polling == nullptr)
     return {};
   return [polling] { polling->tick(); };
@@ -45,6 +51,15 @@ int main(int argc, char** argv) {
   // --help and --version are answered on a terminal without a display.
   if (const auto code = vantrel::answerCommandLine(argc, argv, stdout, stderr))
     return *code;
+
+  // The desktop's key state is set up on a thread of its own while Qt starts:
+  // a dozen round trips to the X server on the other connection, which need
+  // not hold up the first frame. It is ready before the window is shown, as
+  // the polling of keys typed right after the window maps needs.
+  auto desktopKeys = std::async(std::launch::async, [] {
+    std::string whyNot;
+    return vantrel::X11KeyState::open(nullptr, &whyNot);
+  });
 
   // The −1 of a failed start-up, as the process exit code shows it.
   constexpr int kStartupFailed = 255;
@@ -85,7 +100,7 @@ int main(int argc, char** argv) {
     vantrel::handClipboardToManager();
     vantrel::endProgram(0);
   });
-  window->setKeypadTick(keypadPolling(*window));
+  window->setKeypadTick(keypadPolling(*window, desktopKeys.get()));
   vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
   window->show();
 
