@@ -4,7 +4,12 @@
 #include <QLibraryInfo>
 #include <QStringList>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // Xlib after Qt: its macros (Bool, Status, None) break Qt's headers.
 #include <X11/Xlib.h>
@@ -18,6 +23,30 @@ bool waylandPluginInstalled() {
   const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                        QStringLiteral("/platforms"));
   return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+// Whether a Wayland compositor listens on the socket named: Qt aborts the
+// process when its Wayland plugin cannot connect, as its X11 plugin does.
+bool waylandCompositorListens(const char* name) {
+  std::string path = name;
+  if (!path.starts_with('/')) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
+      return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path)
+    return false;
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool listens =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return listens;
 }
 
 }  // namespace
@@ -34,9 +63,10 @@ std::string displayProblem() {
     XCloseDisplay(display);
     return {};
   }
-  // Where Qt picks Wayland by itself, its own connection decides.
+  // Where Qt picks Wayland by itself, it needs a compositor to connect to.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled())
+  if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled() &&
+      waylandCompositorListens(wayland))
     return {};
   if (name == nullptr || *name == '\0')
     return "no display: DISPLAY is not set, so the calculator window cannot be shown";
