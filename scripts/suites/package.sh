@@ -52,7 +52,8 @@ for path in /usr/bin/vantrel \
   /usr/share/metainfo/org.vantrel.Vantrel.metainfo.xml \
   /usr/share/icons/hicolor/{64x64,128x128,256x256}/apps/org.vantrel.Vantrel.png \
   /usr/share/icons/hicolor/scalable/apps/org.vantrel.Vantrel.svg \
-  /usr/share/doc/vantrel/copyright /usr/share/man/man1/vantrel.1.gz; do
+  /usr/share/doc/vantrel/copyright /usr/share/man/man1/vantrel.1.gz \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/vantrel/platform-engine.so"; do
   if [[ -e "$path" ]] && printf '%s\n' "${installed[@]}" | grep -qx "$path"; then
     pass "installs $path"
   else
