@@ -11,7 +11,10 @@
 # build of Vantrel, say, before and after a change) join the rotation, so
 # all are measured under the same conditions. The first rounds only warm the
 # caches and are left out of the figures.
-#   scripts/with-test-env.sh bench/shell_bench.sh [runs] [idle-seconds] [build-dir] [NAME=PATH...]
+# CLOSE_BY=escape or CLOSE_BY=quit closes each Vantrel by the Escape key or
+# the menu item 退出 instead of the close button (bench/shell_bench_watch.cpp);
+# the floor, which has neither, is always closed by its close button.
+#   [CLOSE_BY=button|escape|quit] scripts/with-test-env.sh bench/shell_bench.sh [runs] [idle-seconds] [build-dir] [NAME=PATH...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -28,7 +31,7 @@ fi
 tools="$build/bench-shell"
 mkdir -p "$tools"
 if [[ ! -x "$tools/watch" || bench/shell_bench_watch.cpp -nt "$tools/watch" ]]; then
-  g++ -std=c++20 -O2 bench/shell_bench_watch.cpp -o "$tools/watch" $(pkg-config --libs x11)
+  g++ -std=c++20 -O2 bench/shell_bench_watch.cpp -o "$tools/watch" $(pkg-config --libs x11 xtst)
 fi
 if [[ ! -x "$tools/floor" || bench/shell_bench_floor.cpp -nt "$tools/floor" ]]; then
   # shellcheck disable=SC2046
@@ -49,7 +52,9 @@ trap 'rm -f "$results"' EXIT
 echo "$warmup warm-up and $runs measured alternating runs of each, ${idle}s idle per run"
 for ((i = 1 - warmup; i <= runs; i++)); do
   for program in "${programs[@]}"; do
-    line=$("$tools/watch" Vantrel "$idle" "${binaries[$program]}")
+    close_by=${CLOSE_BY:-button}
+    [[ $program == floor ]] && close_by=button
+    line=$(CLOSE_BY=$close_by "$tools/watch" Vantrel "$idle" "${binaries[$program]}")
     printf '%-8s run %d: %s\n' "$program" "$i" "$line"
     ((i >= 1)) && echo "$program $line" >>"$results"
   done
