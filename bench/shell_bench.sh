@@ -31,6 +31,7 @@ fi
 tools="$build/bench-shell"
 mkdir -p "$tools"
 if [[ ! -x "$tools/watch" || bench/shell_bench_watch.cpp -nt "$tools/watch" ]]; then
+  # shellcheck disable=SC2046
   g++ -std=c++20 -O2 bench/shell_bench_watch.cpp -o "$tools/watch" $(pkg-config --libs x11 xtst)
 fi
 if [[ ! -x "$tools/floor" || bench/shell_bench_floor.cpp -nt "$tools/floor" ]]; then
