@@ -3,10 +3,10 @@
 // The platform's speech engine, loaded from its module when it first opens.
 // A speech engine brings a score of libraries (the synthesiser, the sound
 // server's client and their codecs) that the program need not load, map and
-// relocate before the main window's first frame; behind this engine they are
-// loaded by open(), which the program calls after that frame. A module that
-// cannot be loaded leaves the engine empty, as a synthesiser that cannot
-// start does.
+// relocate before the main window's first frame, nor at all while it never
+// speaks; behind this engine they are loaded by the first open(). A module
+// that cannot be loaded leaves the engine empty, as a synthesiser that
+// cannot start does.
 
 #include <memory>
 #include <optional>
