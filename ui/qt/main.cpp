@@ -56,10 +56,8 @@ int main(int argc, char** argv) {
   // a dozen round trips to the X server on the other connection, which need
   // not hold up the first frame. It is ready before the window is shown, as
   // the polling of keys typed right after the window maps needs.
-  auto desktopKeys = std::async(std::launch::async, [] {
-    std::string whyNot;
-    return vantrel::X11KeyState::open(nullptr, &whyNot);
-  });
+  auto desktopKeys =
+      std::async(std::launch::async, [] { return vantrel::X11KeyState::open(nullptr, nullptr); });
 
   // The −1 of a failed start-up, as the process exit code shows it.
   constexpr int kStartupFailed = 255;
