@@ -4,11 +4,17 @@
 // threads, CPU time and wake-ups over an idle spell, asks it to close as the
 // close button does and notes when the process has ended. Prints one line of
 // figures; bench/shell_bench.sh runs it over and over and compares.
-//   shell_bench_watch TITLE IDLE_SECONDS PROGRAM [ARGS...]
+//   [CLOSE_BY=button|escape|quit] shell_bench_watch TITLE IDLE_SECONDS PROGRAM [ARGS...]
+// CLOSE_BY chooses how the program is closed: the close button (what a window
+// manager sends for it, the default), the Escape key typed over the window,
+// or the menu item 退出 (the first menu opened with a click, its last item
+// chosen with Up and Return; the time runs from Return).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -189,18 +195,62 @@ int main(int argc, char** argv) {
   const long steadyKiB = statusField(pid, "VmRSS:");
   const double cpuMs = static_cast<double>(cpu1 - cpu0) * 1000.0 / sysconf(_SC_CLK_TCK);
 
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = main;
-  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  const Clock::time_point closeAt = Clock::now();
-  XSendEvent(d, main, False, NoEventMask, &close);
+  const char* closeByVariable = std::getenv("CLOSE_BY");
+  const std::string closeBy = closeByVariable != nullptr ? closeByVariable : "button";
+  Clock::time_point closeAt;
+  if (closeBy == "escape" || closeBy == "quit") {
+    // Without a window manager the keyboard follows the pointer.
+    XWindowAttributes a;
+    XGetWindowAttributes(d, main, &a);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, main, root, 0, 0, &x, &y, &child);
+    auto key = [&](KeySym sym) {
+      const unsigned code = XKeysymToKeycode(d, sym);
+      XTestFakeKeyEvent(d, code, True, CurrentTime);
+      XTestFakeKeyEvent(d, code, False, CurrentTime);
+    };
+    if (closeBy == "escape") {
+      XTestFakeMotionEvent(d, -1, x + a.width / 2, y + a.height / 2, CurrentTime);
+      XSync(d, False);
+      closeAt = Clock::now();
+      key(XK_Escape);
+    } else {
+      // The first title of the menu bar lies near the window's top left corner.
+      XTestFakeMotionEvent(d, -1, x + 20, y + 10, CurrentTime);
+      XTestFakeButtonEvent(d, 1, True, CurrentTime);
+      XTestFakeButtonEvent(d, 1, False, CurrentTime);
+      XSync(d, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      key(XK_Up);
+      XSync(d, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      closeAt = Clock::now();
+      key(XK_Return);
+    }
+  } else {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = main;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    closeAt = Clock::now();
+    XSendEvent(d, main, False, NoEventMask, &close);
+  }
   XFlush(d);
+  // A program the request did not close is ended after ten seconds, and
+  // shows as exit code -1.
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (msSince(closeAt) > 10000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   const double exitMs = msSince(closeAt);
 
   std::printf(

@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release
 cmake --build --preset release
-binary=build/release/ui/vantrel
-if [[ -x "$binary" ]]; then
-  exec "$binary"
-fi
-echo "Vantrel's core is built; the window arrives with the desktop shell." >&2
+exec build/release/ui/vantrel

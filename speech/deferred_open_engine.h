@@ -1,9 +1,9 @@
 #pragma once
 
-// An engine whose opening waits for a moment of the program's choosing: the
-// main window shows its first frame before the synthesiser starts up. Until
-// open() is called, the first call that needs the engine opens it on the
-// spot, so nothing a user does can find it still unopened.
+// An engine whose opening waits: the program starts without the synthesiser
+// and its libraries, and opens it at a moment of its choosing or at its
+// first use. Until open() is called, the first call that needs the engine
+// opens it on the spot, so nothing a user does can find it still unopened.
 
 #include <memory>
 

@@ -52,7 +52,8 @@ for path in /usr/bin/vantrel \
   /usr/share/metainfo/org.vantrel.Vantrel.metainfo.xml \
   /usr/share/icons/hicolor/{64x64,128x128,256x256}/apps/org.vantrel.Vantrel.png \
   /usr/share/icons/hicolor/scalable/apps/org.vantrel.Vantrel.svg \
-  /usr/share/doc/vantrel/copyright /usr/share/man/man1/vantrel.1.gz; do
+  /usr/share/doc/vantrel/copyright /usr/share/man/man1/vantrel.1.gz \
+  "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/vantrel/platform-engine.so"; do
   if [[ -e "$path" ]] && printf '%s\n' "${installed[@]}" | grep -qx "$path"; then
     pass "installs $path"
   else
@@ -67,6 +68,13 @@ else
 fi
 
 echo "== package: run /usr/bin/vantrel"
+# The version the package carries, answered on a terminal without a display.
+package_version=$(dpkg-deb --field "$deb" Version)
+if [[ $(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/vantrel --version) == "vantrel $package_version" ]]; then
+  pass "vantrel --version names the package's version"
+else
+  fail "vantrel --version names the package's version"
+fi
 /usr/bin/vantrel 2>build/package-run.log &
 app_pid=$!
 window=""

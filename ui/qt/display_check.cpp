@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-// Xlib after Qt: its macros (Bool, Status, None) break Qt's headers.
-#include <X11/Xlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// Xlib after Qt: its macros (Bool, Status, None) break Qt's headers.
+#include <X11/Xlib.h>
 
 namespace vantrel {
 namespace {
@@ -24,21 +25,20 @@ bool waylandPluginInstalled() {
   return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
-// Whether a compositor listens at WAYLAND_DISPLAY (a socket name in
-// XDG_RUNTIME_DIR, or a path), as Qt's Wayland platform would look for it:
-// with none, Qt would abort instead of falling back to X11.
+// Whether a Wayland compositor listens on the socket named: Qt aborts the
+// process when its Wayland plugin cannot connect, as its X11 plugin does.
 bool waylandCompositorListens(const char* name) {
   std::string path = name;
   if (!path.starts_with('/')) {
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir == nullptr || *runtimeDir == '\0')
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
       return false;
-    path = std::string(runtimeDir) + "/" + path;
+    path = std::string(runtime) + "/" + path;
   }
   sockaddr_un address{};
-  address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path)
     return false;
+  address.sun_family = AF_UNIX;
   path.copy(address.sun_path, path.size());
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0)
@@ -63,7 +63,7 @@ std::string displayProblem() {
     XCloseDisplay(display);
     return {};
   }
-  // Where Qt picks Wayland by itself, and a compositor is there to take it.
+  // Where Qt picks Wayland by itself, it needs a compositor to connect to.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (chosen.empty() && wayland != nullptr && *wayland != '\0' && waylandPluginInstalled() &&
       waylandCompositorListens(wayland))

@@ -1,16 +1,19 @@
-// Vantrel's entry: the window layer, the floating-point environment, the one
-// speech engine and its exit step, the main window, the event loop, and the
-// exit steps at the end.
+// Vantrel's entry: the command line, the window layer, the floating-point
+// environment, the one speech engine and its exit step, the main window, the
+// event loop, and the exit steps at the end.
 
 #include <QApplication>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <string>
 
 #include "speech/deferred_open_engine.h"
 #include "speech/platform_engine.h"
+#include "ui/app/command_line.h"
 #include "ui/app/shutdown.h"
 #include "ui/keypad/qt/keypad_polling.h"
-#include "ui/qt/after_first_frame.h"
+#include "ui/keypad/x11_key_state.h"
 #include "ui/qt/clipboard_handoff.h"
 #include "ui/qt/display_check.h"
 #include "ui/qt/layout_builder.h"
@@ -31,9 +34,12 @@ void closeSpeechEngine() {
   }
 }
 
-// What each tick of 时钟1 runs: the keypad polling (ui/keypad).
-std::function<void()> keypadPolling(vantrel::MainWindow& window) {
-  vantrel::KeypadPolling* polling = vantrel::startKeypadPolling(window.calculator(), window);
+// What each tick of 时钟1 runs: the keypad polling (ui/keypad), on the
+// desktop's key state where there is one.
+std::function<void()> keypadPolling(vantrel::MainWindow& window,
+                                    std::unique_ptr<vantrel::X11KeyState> desktopKeys) {
+  vantrel::KeypadPolling* polling =
+      vantrel::startKeypadPolling(window.calculator(), window, std::move(desktopKeys));
   if (polling == nullptr)
     return {};
   return [polling] { polling->tick(); };
@@ -42,6 +48,17 @@ std::function<void()> keypadPolling(vantrel::MainWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version are answered on a terminal without a display.
+  if (const auto code = vantrel::answerCommandLine(argc, argv, stdout, stderr))
+    return *code;
+
+  // The desktop's key state is set up on a thread of its own while Qt starts:
+  // a dozen round trips to the X server on the other connection, which need
+  // not hold up the first frame. It is ready before the window is shown, as
+  // the polling of keys typed right after the window maps needs.
+  auto desktopKeys =
+      std::async(std::launch::async, [] { return vantrel::X11KeyState::open(nullptr, nullptr); });
+
   // The −1 of a failed start-up, as the process exit code shows it.
   constexpr int kStartupFailed = 255;
   if (const std::string problem = vantrel::displayProblem(); !problem.empty()) {
@@ -49,7 +66,7 @@ int main(int argc, char** argv) {
     return kStartupFailed;
   }
 
-  // The program takes nothing from its command line, Qt's options included.
+  // Qt's own options are not the program's: Qt is given none of them.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
   // The windows' class (WM_CLASS) is the application name, which the
@@ -61,10 +78,12 @@ int main(int argc, char** argv) {
 
   vantrel::resetFloatingPoint();
 
-  // The engine opens just after the main window's first frame, or at its
-  // first use if that comes sooner: espeak-ng starts on the event thread, in
-  // milliseconds the first look at the window need not wait for. A failure
-  // leaves it empty, silently.
+  // The engine opens at its first use. Prompts start switched off, and
+  // switching them on reopens the engine before anything can be spoken (the
+  // voice window lists the voices of a fresh engine), so an engine opened
+  // any sooner would be closed again unheard. Until then neither the
+  // synthesiser nor its libraries are loaded, and a calculator that never
+  // speaks never pays for them. A failure leaves it empty, silently.
   speechEngine = std::make_unique<vantrel::DeferredOpenEngine>(vantrel::makePlatformSpeechEngine());
   speechEngine->openLater();
   vantrel::registerExitStep(closeSpeechEngine);
@@ -79,10 +98,9 @@ int main(int argc, char** argv) {
     vantrel::handClipboardToManager();
     vantrel::endProgram(0);
   });
-  window->setKeypadTick(keypadPolling(*window));
+  window->setKeypadTick(keypadPolling(*window, desktopKeys.get()));
   vantrel::centreOnScreen(vantrel::layout::mainWindowLayout(), window.get());
   window->show();
-  vantrel::runAfterFirstFrame(*window, [] { speechEngine->openIfWaiting(); });
 
   QApplication::exec();
 

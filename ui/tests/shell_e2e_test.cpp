@@ -24,6 +24,9 @@
 #include "ui/layout/layout_table.h"
 #include "x_driver.h"
 
+// Xlib's macros (None, Bool) break the headers above: last.
+#include "ui/keypad/tests/xtest_keyboard.h"
+
 extern char** environ;
 
 namespace vantrel {
@@ -190,6 +193,36 @@ TEST_F(ShellE2eTest, TypedCalculationIsCopiedToTheClipboard) {
     click(key);
   EXPECT_EQ(clipboardOnceItIs("15"), "15");
   screenshot("main_window_15.png");
+}
+
+// A keypad key typed the moment the window exists, before its first frame,
+// counts as any later one: the desktop's key state is ready by then.
+class ShellFirstMomentTest : public ShellE2eTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.connected()) << "no X display: run under scripts/with-test-env.sh";
+    ASSERT_TRUE(keyboard.ok());
+    keyboard.setNumLock(true);
+    std::filesystem::create_directories(kArtifacts);
+    app.emplace(std::vector<std::string>{VANTREL_BINARY}, std::vector<std::string>{},
+                (kArtifacts / "vantrel_stderr.txt").string());
+    ASSERT_GT(app->pid(), 0);
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    std::optional<Window> w;
+    while (!(w = x.findWindow(app->pid(), "Vantrel")) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(w.has_value()) << "the main window did not appear";
+    keyboard.tapSym(XK_KP_7);
+    main = *w;
+    x.waitForWindow(app->pid(), "Vantrel", 20s);
+    menuBarHeight = x.geometry(main).height - layout::mainWindowLayout().clientHeight;
+  }
+
+  testing::XTestKeyboard keyboard;
+};
+
+TEST_F(ShellFirstMomentTest, AKeypadKeyTypedAsTheWindowAppearsCounts) {
+  EXPECT_EQ(clipboardOnceItIs("7"), "7");
 }
 
 TEST_F(ShellE2eTest, FullWidthPasteIsEvaluated) {

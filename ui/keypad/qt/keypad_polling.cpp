@@ -110,18 +110,30 @@ bool ownWindowTakes(int virtualKey, const QWidget* mainWindow) {
   return field != nullptr && !field->isReadOnly();
 }
 
+namespace {
+
+std::unique_ptr<X11KeyState> desktopKeysFor(KeypadPolling::KeySource source) {
+  if (source != KeypadPolling::KeySource::Best)
+    return nullptr;
+  std::string whyNot;
+  return X11KeyState::open(nullptr, &whyNot);
+}
+
+}  // namespace
+
 KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source,
                              QObject* parent)
+    : KeypadPolling(calculator, tickTimer, desktopKeysFor(source), parent) {}
+
+KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer,
+                             std::unique_ptr<X11KeyState> desktopKeys, QObject* parent)
     : QObject(parent),
       calculator_(calculator),
       timer_(tickTimer),
-      mainWindow_(qobject_cast<const QWidget*>(parent)) {
+      mainWindow_(qobject_cast<const QWidget*>(parent)),
+      x11_(std::move(desktopKeys)) {
   clock_.start();
   const bool x11Windows = QGuiApplication::platformName() == QStringLiteral("xcb");
-  if (source == KeySource::Best) {
-    std::string whyNot;
-    x11_ = X11KeyState::open(nullptr, &whyNot);
-  }
   if (x11_ != nullptr && x11Windows) {
     keys_ = x11_.get();  // the calculator's windows are X11 windows: seen already
   } else if (x11_ != nullptr) {
@@ -247,10 +259,15 @@ void KeypadPolling::windowKeyEvent(const QKeyEvent& key) {
 
 KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,
                                   KeypadPolling::KeySource source) {
+  return startKeypadPolling(calculator, window, desktopKeysFor(source));
+}
+
+KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,
+                                  std::unique_ptr<X11KeyState> desktopKeys) {
   auto* timer = window.findChild<QTimer*>(QString::fromUtf8("时钟1"));
   if (timer == nullptr)
     return nullptr;
-  return new KeypadPolling(calculator, *timer, source, &window);
+  return new KeypadPolling(calculator, *timer, std::move(desktopKeys), &window);
 }
 
 }  // namespace vantrel

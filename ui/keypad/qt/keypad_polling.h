@@ -66,6 +66,11 @@ class KeypadPolling final : public QObject {
 
   // tickTimer is 时钟1, whose ticks call tick(); it stays the shell's.
   KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source, QObject* parent);
+  // The same with the desktop's key state opened beforehand (it takes a
+  // dozen round trips to the X server, which the shell can make while it
+  // starts up); nullptr where there is none.
+  KeypadPolling(Calculator& calculator, QTimer& tickTimer, std::unique_ptr<X11KeyState> desktopKeys,
+                QObject* parent);
   ~KeypadPolling() override;
 
   // One tick of 时钟1.
@@ -107,5 +112,7 @@ class KeypadPolling final : public QObject {
 // window has no such timer. The shell hands tick() to 时钟1.
 KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,
                                   KeypadPolling::KeySource source = KeypadPolling::KeySource::Best);
+KeypadPolling* startKeypadPolling(Calculator& calculator, QObject& window,
+                                  std::unique_ptr<X11KeyState> desktopKeys);
 
 }  // namespace vantrel
