@@ -20,13 +20,14 @@ constexpr reading::LetterNames kJyutping = {"A", "B", "C", "D", "E", "F"};
 
 struct ChineseVoice {
   std::string_view identifier;
+  std::string_view name;
   const reading::LetterNames* letters;
 };
 
 constexpr ChineseVoice kChineseVoices[] = {
-    {"sit/cmn-Latn-pinyin", &kMandarin},
-    {"sit/yue", &kCantonese},
-    {"sit/yue-Latn-jyutping", &kJyutping},
+    {"sit/cmn-Latn-pinyin", "Chinese (Mandarin, latin as Pinyin)", &kMandarin},
+    {"sit/yue", "Chinese (Cantonese)", &kCantonese},
+    {"sit/yue-Latn-jyutping", "Chinese (Cantonese, latin as Jyutping)", &kJyutping},
 };
 
 }  // namespace
@@ -34,6 +35,14 @@ constexpr ChineseVoice kChineseVoices[] = {
 const reading::LetterNames* chineseLetterNames(std::string_view identifier) {
   for (const ChineseVoice& v : kChineseVoices) {
     if (v.identifier == identifier)
+      return v.letters;
+  }
+  return nullptr;
+}
+
+const reading::LetterNames* chineseLetterNamesByName(std::string_view name) {
+  for (const ChineseVoice& v : kChineseVoices) {
+    if (v.name == name)
       return v.letters;
   }
   return nullptr;

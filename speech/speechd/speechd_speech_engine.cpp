@@ -1,0 +1,241 @@
+#include "speech/speechd/speechd_speech_engine.h"
+
+#include <libspeechd.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+#include "core/gbk.h"
+#include "speech/espeak/chinese_voices.h"
+#include "speech/reading/phrase_reading.h"
+#include "speech/speechd/speechd_voices.h"
+
+namespace vantrel::speechd {
+namespace {
+
+// The client's name in the server's terms: a user can give Vantrel a rate or
+// voice of its own in speechd.conf ("BeginClient "*:vantrel:*"").
+constexpr const char* kClientName = "vantrel";
+constexpr const char* kConnectionName = "prompts";
+constexpr const char* kUnixSocket = "unix_socket:";
+
+// libspeechd writes to its socket with write(), so a server that has gone
+// away would raise SIGPIPE and end the program. For the length of a call
+// the signal is held back on this thread and one it raised is taken away
+// unseen; the failed write then shows as the call's failure.
+class HoldSigpipe {
+ public:
+  HoldSigpipe() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~HoldSigpipe() {
+    if (!wasPending_) {
+      const timespec now{0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HoldSigpipe(const HoldSigpipe&) = delete;
+  HoldSigpipe& operator=(const HoldSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool wasPending_ = false;
+};
+
+// The server's voice list, read from its reply line by line. The espeak-ng
+// module lists over thirteen thousand entries; libspeechd's own reader
+// searches the rest of the reply for each line's end, which sanitiser
+// builds check in full every time, so reading it there took minutes.
+std::vector<ServerVoice> serverVoices(SPDConnection* c) {
+  std::vector<ServerVoice> listed;
+  char* reply = nullptr;
+  {
+    HoldSigpipe hold;
+    reply = spd_send_data(c, "LIST SYNTHESIS_VOICES\r\n", SPD_WAIT_REPLY);
+  }
+  if (reply == nullptr)
+    return listed;
+  // "249-name\tlanguage\tvariant" lines, then "249 OK VOICE LIST SENT".
+  std::string_view rest(reply);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (line.size() < 4 || !line.starts_with("249-"))
+      continue;
+    line.remove_prefix(4);
+    ServerVoice v;
+    const size_t tab1 = line.find('\t');
+    v.name = line.substr(0, tab1);
+    if (tab1 != std::string_view::npos) {
+      const std::string_view more = line.substr(tab1 + 1);
+      const size_t tab2 = more.find('\t');
+      v.language = more.substr(0, tab2);
+      if (tab2 != std::string_view::npos)
+        v.variant = more.substr(tab2 + 1);
+    }
+    listed.push_back(std::move(v));
+  }
+  std::free(reply);
+  return listed;
+}
+
+}  // namespace
+
+class SpeechdSpeechEngine::Connection {
+ public:
+  explicit Connection(SPDConnection* c) : c_(c) {}
+  ~Connection() {
+    HoldSigpipe hold;
+    spd_close(c_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  SPDConnection* get() const { return c_; }
+
+ private:
+  SPDConnection* c_;
+};
+
+SpeechdSpeechEngine::SpeechdSpeechEngine(EngineOptions options) : options_(std::move(options)) {}
+
+SpeechdSpeechEngine::~SpeechdSpeechEngine() {
+  close();
+}
+
+std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect() const {
+  HoldSigpipe hold;
+  // A given address is a Unix socket's path; otherwise libspeechd finds the
+  // user's server as every client does.
+  std::string path = options_.address;
+  if (path.starts_with(kUnixSocket))
+    path.erase(0, std::string_view(kUnixSocket).size());
+  SPDConnectionAddress given{};
+  given.method = SPD_METHOD_UNIX_SOCKET;
+  given.unix_socket_name = path.data();
+  char* error = nullptr;
+  SPDConnection* c = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,
+                               path.empty() ? nullptr : &given, options_.autospawn ? 1 : 0, &error);
+  std::free(error);
+  return c != nullptr ? std::make_unique<Connection>(c) : nullptr;
+}
+
+void SpeechdSpeechEngine::open() {
+  if (open_)
+    return;
+  std::unique_ptr<Connection> c = connect();
+  if (!c)
+    return;
+  // A server with no synthesiser to speak with lists no voice (its stand-in
+  // module only says that it is not set up): the built-in engine does better.
+  std::vector<ServerVoice> listed = voicesWithoutVariants(serverVoices(c->get()));
+  if (listed.empty())
+    return;
+  voices_.clear();
+  for (ServerVoice& v : listed)
+    voices_.push_back({std::move(v.name), Text()});
+  std::vector<Text> names;
+  for (Voice& v : voices_) {
+    v.gbk = utf8ToGbk(v.utf8);
+    names.push_back(v.gbk);
+  }
+  connection_ = std::move(c);
+  open_ = true;
+  // The first voice the rule finds is taken whether or not the server takes
+  // it; the server's default voice speaks when it does not.
+  current_.reset();
+  if (const auto index = chooseDefaultVoiceIndex(names)) {
+    HoldSigpipe hold;
+    if (spd_set_synthesis_voice(connection_->get(), voices_[*index].utf8.c_str()) == 0)
+      current_ = index;
+  }
+}
+
+void SpeechdSpeechEngine::close() {
+  connection_.reset();
+  voices_.clear();
+  current_.reset();
+  open_ = false;
+}
+
+template <typename Call>
+bool SpeechdSpeechEngine::withConnection(Call call) {
+  if (!open_)
+    return false;
+  if (connection_) {
+    HoldSigpipe hold;
+    if (call(connection_->get()))
+      return true;
+  }
+  // The call failed on a connection the server has closed, or there was
+  // none: one new connection, with the voice chosen before.
+  connection_ = connect();
+  if (!connection_)
+    return false;
+  HoldSigpipe hold;
+  if (current_)
+    spd_set_synthesis_voice(connection_->get(), voices_[*current_].utf8.c_str());
+  return call(connection_->get());
+}
+
+bool SpeechdSpeechEngine::speak(const Text& phrase) {
+  if (!open_)
+    return false;
+  const std::string text = spokenText(phrase);
+  // The server refuses an empty message; there is nothing to hear anyway.
+  if (text.empty())
+    return true;
+  return withConnection(
+      [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, text.c_str()) > 0; });
+}
+
+std::vector<Text> SpeechdSpeechEngine::listVoices() {
+  std::vector<Text> names;
+  for (const Voice& v : voices_)
+    names.push_back(v.gbk);
+  return names;
+}
+
+bool SpeechdSpeechEngine::selectVoice(const Text& name) {
+  if (!open_)
+    return false;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].gbk.empty() || voices_[i].gbk != name)
+      continue;
+    const std::string& utf8 = voices_[i].utf8;
+    if (!withConnection(
+            [&](SPDConnection* c) { return spd_set_synthesis_voice(c, utf8.c_str()) == 0; }))
+      return false;
+    current_ = i;
+    return true;
+  }
+  return false;
+}
+
+Text SpeechdSpeechEngine::currentVoiceName() const {
+  return open_ && current_ ? voices_[*current_].gbk : Text();
+}
+
+std::string SpeechdSpeechEngine::spokenText(const Text& phrase) const {
+  std::string utf8 = gbkToUtf8(phrase);
+  // Speech Dispatcher's espeak-ng module speaks with espeak-ng's own voices
+  // under their own names, so the voices that cannot read numbers are the
+  // same as for the built-in engine.
+  const reading::LetterNames* letters =
+      current_ ? espeak::chineseLetterNamesByName(voices_[*current_].utf8) : nullptr;
+  return letters != nullptr ? reading::readPhrase(utf8, readingRadix_, *letters) : utf8;
+}
+
+}  // namespace vantrel::speechd

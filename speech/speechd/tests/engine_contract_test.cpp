@@ -1,0 +1,26 @@
+// The engine contract holds for the Speech Dispatcher engine, against a
+// server of the test's own.
+
+#include "speech/tests/engine_contract.h"
+#include "private_speechd.h"
+#include "speech/speechd/speechd_speech_engine.h"
+
+namespace vantrel {
+namespace {
+
+// One server for the program's cases, stopped when the program ends.
+speechd::testing::PrivateSpeechd& server() {
+  static speechd::testing::PrivateSpeechd running;
+  return running;
+}
+
+std::unique_ptr<SpeechEngine> makeSpeechd() {
+  return std::make_unique<speechd::SpeechdSpeechEngine>(
+      speechd::EngineOptions{server().address(), false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SpeechEngineContract,
+                         ::testing::Values(EngineKind{"Speechd", makeSpeechd}), engineKindName);
+
+}  // namespace
+}  // namespace vantrel
