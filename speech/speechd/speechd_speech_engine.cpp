@@ -1,7 +1,15 @@
 #include "speech/speechd/speechd_speech_engine.h"
 
+#include <fcntl.h>
 #include <libspeechd.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +19,8 @@
 #include "speech/espeak/chinese_voices.h"
 #include "speech/reading/phrase_reading.h"
 #include "speech/speechd/speechd_voices.h"
+
+extern char** environ;
 
 namespace vantrel::speechd {
 namespace {
@@ -92,6 +102,48 @@ std::vector<ServerVoice> serverVoices(SPDConnection* c) {
   return listed;
 }
 
+// Whether a server listens on the Unix socket at path.
+bool takesConnections(const std::string& path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof(address.sun_path))
+    return false;
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool accepted =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(fd);
+  return accepted;
+}
+
+// Starts a server at path the way clients start one on demand: the command
+// SPEECHD_CMD names, or speech-dispatcher, in its spawn mode, which returns
+// once the server takes connections, and which does nothing where the
+// user's configuration disables starting on demand.
+bool startServer(const std::string& path) {
+  const char* command = std::getenv("SPEECHD_CMD");
+  if (command == nullptr || *command == '\0')
+    command = "speech-dispatcher";
+  const char* argv[] = {command,       "--spawn",       "--communication-method",
+                        "unix_socket", "--socket-path", path.c_str(),
+                        nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, command, &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0)
+    return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 class SpeechdSpeechEngine::Connection {
@@ -117,19 +169,43 @@ SpeechdSpeechEngine::~SpeechdSpeechEngine() {
 
 std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect() const {
   HoldSigpipe hold;
-  // A given address is a Unix socket's path; otherwise libspeechd finds the
-  // user's server as every client does.
-  std::string path = options_.address;
-  if (path.starts_with(kUnixSocket))
-    path.erase(0, std::string_view(kUnixSocket).size());
-  SPDConnectionAddress given{};
-  given.method = SPD_METHOD_UNIX_SOCKET;
-  given.unix_socket_name = path.data();
+  SPDConnectionAddress* address = nullptr;
   char* error = nullptr;
-  SPDConnection* c = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,
-                               path.empty() ? nullptr : &given, options_.autospawn ? 1 : 0, &error);
-  std::free(error);
-  return c != nullptr ? std::make_unique<Connection>(c) : nullptr;
+  std::string path;
+  if (!options_.address.empty()) {
+    path = options_.address;
+    if (path.starts_with(kUnixSocket))
+      path.erase(0, std::string_view(kUnixSocket).size());
+  } else {
+    // The user's server, found as every client finds it (SPEECHD_ADDRESS,
+    // else the socket in the user's runtime folder).
+    address = spd_get_default_address(&error);
+    std::free(error);
+    error = nullptr;
+    if (address == nullptr)
+      return nullptr;
+    if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr)
+      path = address->unix_socket_name;
+  }
+  std::unique_ptr<Connection> connection;
+  // libspeechd's own start-up of a server leaks what it allocates whenever
+  // the server cannot be reached, so it is asked to connect only where a
+  // server takes connections, started here first if need be.
+  const bool reachable = path.empty() || takesConnections(path) ||
+                         (options_.autospawn && startServer(path) && takesConnections(path));
+  if (reachable) {
+    SPDConnectionAddress given{};
+    given.method = SPD_METHOD_UNIX_SOCKET;
+    given.unix_socket_name = path.data();
+    SPDConnection* c = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,
+                                 path.empty() ? address : &given, 0, &error);
+    std::free(error);
+    if (c != nullptr)
+      connection = std::make_unique<Connection>(c);
+  }
+  if (address != nullptr)
+    SPDConnectionAddress__free(address);
+  return connection;
 }
 
 void SpeechdSpeechEngine::open() {
