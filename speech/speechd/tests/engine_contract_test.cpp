@@ -8,15 +8,9 @@
 namespace vantrel {
 namespace {
 
-// One server for the program's cases, stopped when the program ends.
-speechd::testing::PrivateSpeechd& server() {
-  static speechd::testing::PrivateSpeechd running;
-  return running;
-}
-
 std::unique_ptr<SpeechEngine> makeSpeechd() {
   return std::make_unique<speechd::SpeechdSpeechEngine>(
-      speechd::EngineOptions{server().address(), false});
+      speechd::EngineOptions{speechd::testing::sharedServer().address(), false});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SpeechEngineContract,

@@ -111,4 +111,11 @@ class PrivateSpeechd {
   pid_t pid_ = -1;
 };
 
+// One server for all the cases of a test program that need no server of
+// their own, stopped when the program ends.
+inline PrivateSpeechd& sharedServer() {
+  static PrivateSpeechd running;
+  return running;
+}
+
 }  // namespace vantrel::speechd::testing
