@@ -34,7 +34,7 @@ class PrivateSpeechd {
     std::filesystem::create_directories(dir_ / "log");
     std::filesystem::create_symlink("/etc/speech-dispatcher/modules", dir_ / "config" / "modules");
     std::ofstream conf(dir_ / "config" / "speechd.conf");
-    conf << "LogLevel 4\n"
+    conf << "LogLevel 3\n"
          << "AudioOutputMethod \"pulse\"\n"
          << "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
          << "DefaultModule espeak-ng\n";
