@@ -13,7 +13,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <string_view>
+#include <system_error>
 
 #include "core/gbk.h"
 #include "speech/espeak/chinese_voices.h"
@@ -167,7 +169,7 @@ SpeechdSpeechEngine::~SpeechdSpeechEngine() {
   close();
 }
 
-std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect() const {
+std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(bool mayStart) const {
   HoldSigpipe hold;
   SPDConnectionAddress* address = nullptr;
   char* error = nullptr;
@@ -192,7 +194,7 @@ std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect() 
   // the server cannot be reached, so it is asked to connect only where a
   // server takes connections, started here first if need be.
   const bool reachable = path.empty() || takesConnections(path) ||
-                         (options_.autospawn && startServer(path) && takesConnections(path));
+                         (mayStart && startServer(path) && takesConnections(path));
   if (reachable) {
     SPDConnectionAddress given{};
     given.method = SPD_METHOD_UNIX_SOCKET;
@@ -211,28 +213,54 @@ std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect() 
 void SpeechdSpeechEngine::open() {
   if (open_)
     return;
-  std::unique_ptr<Connection> c = connect();
+  std::unique_ptr<Connection> c = connect(options_.autospawn);
   if (!c)
     return;
-  // A server with no synthesiser to speak with lists no voice (its stand-in
-  // module only says that it is not set up): the built-in engine does better.
-  std::vector<ServerVoice> listed = voicesWithoutVariants(serverVoices(c->get()));
-  if (listed.empty())
-    return;
-  voices_.clear();
-  for (ServerVoice& v : listed)
-    voices_.push_back({std::move(v.name), Text()});
-  std::vector<Text> names;
-  for (Voice& v : voices_) {
-    v.gbk = utf8ToGbk(v.utf8);
-    names.push_back(v.gbk);
+  // A server with no synthesiser to speak with lists no output module (its
+  // stand-in module only says that it is not set up): the built-in engine
+  // does better.
+  {
+    HoldSigpipe hold;
+    char** modules = spd_list_modules(c->get());
+    const bool speaks = modules != nullptr && modules[0] != nullptr;
+    if (modules != nullptr)
+      free_spd_modules(modules);
+    if (!speaks)
+      return;
   }
   connection_ = std::move(c);
   open_ = true;
+  // The voice list takes the server a few hundred milliseconds to send (its
+  // espeak-ng module lists thirteen thousand entries), so it is read on a
+  // connection and thread of its own, and the program goes on meanwhile.
+  // Whatever needs the voices waits for it.
+  try {
+    listing_ = std::async(std::launch::async, [this] {
+      const std::unique_ptr<Connection> lister = connect(false);
+      return lister ? serverVoices(lister->get()) : std::vector<ServerVoice>{};
+    });
+  } catch (const std::system_error&) {
+    std::promise<std::vector<ServerVoice>> now;
+    now.set_value(serverVoices(connection_->get()));
+    listing_ = now.get_future();
+  }
+}
+
+void SpeechdSpeechEngine::waitForVoices() const {
+  if (!listing_.valid())
+    return;
+  std::vector<ServerVoice> listed = voicesWithoutVariants(listing_.get());
+  voices_.clear();
+  std::vector<Text> names;
+  for (ServerVoice& v : listed) {
+    Text gbk = utf8ToGbk(v.name);
+    names.push_back(gbk);
+    voices_.push_back({std::move(v.name), std::move(gbk)});
+  }
   // The first voice the rule finds is taken whether or not the server takes
   // it; the server's default voice speaks when it does not.
   current_.reset();
-  if (const auto index = chooseDefaultVoiceIndex(names)) {
+  if (const auto index = chooseDefaultVoiceIndex(names); index && connection_) {
     HoldSigpipe hold;
     if (spd_set_synthesis_voice(connection_->get(), voices_[*index].utf8.c_str()) == 0)
       current_ = index;
@@ -240,6 +268,10 @@ void SpeechdSpeechEngine::open() {
 }
 
 void SpeechdSpeechEngine::close() {
+  // A listing still under way is waited for: its thread uses this engine.
+  if (listing_.valid())
+    listing_.wait();
+  listing_ = {};
   connection_.reset();
   voices_.clear();
   current_.reset();
@@ -257,7 +289,7 @@ bool SpeechdSpeechEngine::withConnection(Call call) {
   }
   // The call failed on a connection the server has closed, or there was
   // none: one new connection, with the voice chosen before.
-  connection_ = connect();
+  connection_ = connect(options_.autospawn);
   if (!connection_)
     return false;
   HoldSigpipe hold;
@@ -269,6 +301,7 @@ bool SpeechdSpeechEngine::withConnection(Call call) {
 bool SpeechdSpeechEngine::speak(const Text& phrase) {
   if (!open_)
     return false;
+  waitForVoices();
   const std::string text = spokenText(phrase);
   // The server refuses an empty message; there is nothing to hear anyway.
   if (text.empty())
@@ -278,6 +311,7 @@ bool SpeechdSpeechEngine::speak(const Text& phrase) {
 }
 
 std::vector<Text> SpeechdSpeechEngine::listVoices() {
+  waitForVoices();
   std::vector<Text> names;
   for (const Voice& v : voices_)
     names.push_back(v.gbk);
@@ -287,6 +321,7 @@ std::vector<Text> SpeechdSpeechEngine::listVoices() {
 bool SpeechdSpeechEngine::selectVoice(const Text& name) {
   if (!open_)
     return false;
+  waitForVoices();
   for (size_t i = 0; i < voices_.size(); ++i) {
     if (voices_[i].gbk.empty() || voices_[i].gbk != name)
       continue;
@@ -301,10 +336,12 @@ bool SpeechdSpeechEngine::selectVoice(const Text& name) {
 }
 
 Text SpeechdSpeechEngine::currentVoiceName() const {
+  waitForVoices();
   return open_ && current_ ? voices_[*current_].gbk : Text();
 }
 
 std::string SpeechdSpeechEngine::spokenText(const Text& phrase) const {
+  waitForVoices();
   std::string utf8 = gbkToUtf8(phrase);
   // Speech Dispatcher's espeak-ng module speaks with espeak-ng's own voices
   // under their own names, so the voices that cannot read numbers are the

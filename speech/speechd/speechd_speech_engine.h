@@ -12,17 +12,22 @@
 // phrase of a burst when the next arrives, "important" would cut a screen
 // reader short, "notification" may be dropped.)
 //
-// All calls run on the calling thread and return once the server has
-// queued the phrase: a local socket's round trip. When the server has gone
-// away, the next phrase connects again, starting the server if the system
-// lets clients start it, and is refused only when that fails.
+// speak() returns once the server has queued the phrase: a local socket's
+// round trip. open() connects (starting the server if the system lets
+// clients start it) and returns; the voice list, which takes the server a
+// few hundred milliseconds to send, is read meanwhile on a thread of its
+// own, and the first call that needs it waits for it. When the server has
+// gone away, the next phrase connects again, starting the server if need
+// be, and is refused only when that fails.
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "speech/speech_engine.h"
+#include "speech/speechd/speechd_voices.h"
 
 namespace vantrel::speechd {
 
@@ -65,7 +70,11 @@ class SpeechdSpeechEngine final : public SpeechEngine {
   // One connection to the server, closed with the object.
   class Connection;
 
-  std::unique_ptr<Connection> connect() const;
+  // A connection to the server; mayStart: start one when none runs and the
+  // options allow it.
+  std::unique_ptr<Connection> connect(bool mayStart) const;
+  // Takes the voice list read since open(), once, and sets the default voice.
+  void waitForVoices() const;
   // Runs call on the connection; when it fails because the server went
   // away, connects once more (the voice chosen is set again) and repeats it.
   template <typename Call>
@@ -75,8 +84,10 @@ class SpeechdSpeechEngine final : public SpeechEngine {
   bool open_ = false;
   // Null while open when the server went away and did not come back.
   std::unique_ptr<Connection> connection_;
-  std::vector<Voice> voices_;
-  std::optional<size_t> current_;
+  // The voice list being read since open(); valid until waitForVoices().
+  mutable std::future<std::vector<ServerVoice>> listing_;
+  mutable std::vector<Voice> voices_;
+  mutable std::optional<size_t> current_;
   Radix readingRadix_ = Radix::Decimal;
 };
 

@@ -26,8 +26,9 @@ namespace vantrel::speechd::testing {
 class PrivateSpeechd {
  public:
   // rate: the DefaultRate of the server's configuration (-100 to 100);
-  // none leaves the server's own.
-  explicit PrivateSpeechd(std::optional<int> rate = std::nullopt)
+  // none leaves the server's own. synthesiser: false gives a server with
+  // no synthesiser, only the stand-in module that says it is not set up.
+  explicit PrivateSpeechd(std::optional<int> rate = std::nullopt, bool synthesiser = true)
       : dir_(std::filesystem::temp_directory_path() /
              ("vantrel-speechd-" + std::to_string(getpid()) + "-" + std::to_string(serial()))) {
     std::filesystem::create_directories(dir_ / "config");
@@ -35,9 +36,12 @@ class PrivateSpeechd {
     std::filesystem::create_symlink("/etc/speech-dispatcher/modules", dir_ / "config" / "modules");
     std::ofstream conf(dir_ / "config" / "speechd.conf");
     conf << "LogLevel 3\n"
-         << "AudioOutputMethod \"pulse\"\n"
-         << "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
-         << "DefaultModule espeak-ng\n";
+         << "AudioOutputMethod \"pulse\"\n";
+    if (synthesiser)
+      conf << "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+           << "DefaultModule espeak-ng\n";
+    else
+      conf << "AddModule \"dummy\" \"sd_dummy\" \"dummy.conf\"\n";
     if (rate)
       conf << "DefaultRate " << *rate << "\n";
     conf.close();

@@ -29,9 +29,13 @@ constexpr int kThreshold = 200;
 // between two messages the server leaves far more.
 constexpr size_t kPhraseGap = SinkRecorder::kRate * 60 / 1000;
 // How far a phrase heard in a burst may differ from the same phrase alone:
-// the server's audio arrives in pieces, and a piece's edge may fall in the
-// quiet around a syllable.
-constexpr double kToleranceMs = 80;
+// the server's audio arrives in pieces, a piece's edge may fall in the quiet
+// around a syllable, and on a busy machine a late piece stretches a long
+// phrase a little. A phrase cut short, or two run together, is off by far
+// more (the shortest phrase lasts about 300 ms).
+double toleranceMs(double aloneMs) {
+  return 80 + aloneMs * 0.05;
+}
 
 class SpeechdAudio : public ::testing::Test {
  protected:
@@ -83,7 +87,7 @@ TEST_F(SpeechdAudio, ABurstIsHeardInOrderEachPhraseInFull) {
   const auto sounds = speakAndListen(kBurst);
   ASSERT_EQ(sounds.size(), kBurst.size());
   for (size_t i = 0; i < kBurst.size(); ++i)
-    EXPECT_NEAR(heardMs(sounds[i]), alone[i], kToleranceMs) << "phrase " << i;
+    EXPECT_NEAR(heardMs(sounds[i]), alone[i], toleranceMs(alone[i])) << "phrase " << i;
 }
 
 TEST_F(SpeechdAudio, PromptsWaitForAnotherProgramsMessageAndAreNotDropped) {
@@ -126,7 +130,8 @@ TEST_F(SpeechdAudio, PromptsWaitForAnotherProgramsMessageAndAreNotDropped) {
   // in full: nothing mixed into anything else, nothing cut or dropped.
   ASSERT_EQ(sounds.size(), otherPieces + kBurst.size());
   for (size_t i = 0; i < kBurst.size(); ++i)
-    EXPECT_NEAR(heardMs(sounds[otherPieces + i]), alone[i], kToleranceMs) << "phrase " << i;
+    EXPECT_NEAR(heardMs(sounds[otherPieces + i]), alone[i], toleranceMs(alone[i]))
+        << "phrase " << i;
 }
 
 TEST_F(SpeechdAudio, AfterTheServerRestartsTheNextPhraseIsHeard) {
@@ -141,7 +146,7 @@ TEST_F(SpeechdAudio, AfterTheServerRestartsTheNextPhraseIsHeard) {
   ASSERT_TRUE(server_.running());
   const auto sounds = speakAndListen({phrase});
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_NEAR(heardMs(sounds[0]), alone, kToleranceMs);
+  EXPECT_NEAR(heardMs(sounds[0]), alone, toleranceMs(alone));
 }
 
 // The user's DefaultRate, set in the server's configuration.

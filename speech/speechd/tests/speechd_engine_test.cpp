@@ -74,5 +74,22 @@ TEST_F(OpenEngine, ReopenReturnsToTheDefaultVoice) {
   EXPECT_EQ(engine_.currentVoiceName(), "Chinese (Mandarin, latin as Pinyin)");
 }
 
+TEST(SpeechdSpeechEngine, AServerWithoutASynthesiserIsNotUsed) {
+  // Its stand-in module would only say, in English, that speech is not set
+  // up: the engine stays empty, so the built-in engine is chosen instead.
+  testing::PrivateSpeechd server(std::nullopt, false);
+  ASSERT_TRUE(server.running());
+  SpeechdSpeechEngine engine({server.address(), false});
+  engine.open();
+  EXPECT_FALSE(engine.isOpen());
+  EXPECT_FALSE(engine.speak("1"));
+}
+
+TEST(SpeechdSpeechEngine, NoServerAndNoneMayStartLeavesTheEngineEmpty) {
+  SpeechdSpeechEngine engine({"unix_socket:/nonexistent/vantrel/speechd.sock", true});
+  engine.open();  // the test environment starts no server on demand
+  EXPECT_FALSE(engine.isOpen());
+}
+
 }  // namespace
 }  // namespace vantrel::speechd
