@@ -187,12 +187,16 @@ void benchSpeechd(SinkRecorder& rec, const Text& phrase, int runs) {
   }
   SpeechdSpeechEngine engine({server.address(), false});
   Stats open;
+  Stats ready;
   for (int i = 0; i < runs; ++i) {
     const auto t0 = Clock::now();
     engine.reopen();
     open.add(msBetween(t0, Clock::now()));
+    engine.listVoices();
+    ready.add(msBetween(t0, Clock::now()));
   }
-  open.print("open() (connect, voice list, default voice)", "ms");
+  open.print("open() on the calling thread (connect)", "ms");
+  ready.print("open until the voice list is read", "ms");
   if (!engine.isOpen())
     return;
   Stats warmUp;

@@ -16,6 +16,7 @@
 #include <future>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "core/gbk.h"
 #include "speech/espeak/chinese_voices.h"
@@ -169,13 +170,14 @@ SpeechdSpeechEngine::~SpeechdSpeechEngine() {
   close();
 }
 
-std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(bool mayStart) const {
+std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(
+    const EngineOptions& options, bool mayStart) {
   HoldSigpipe hold;
   SPDConnectionAddress* address = nullptr;
   char* error = nullptr;
   std::string path;
-  if (!options_.address.empty()) {
-    path = options_.address;
+  if (!options.address.empty()) {
+    path = options.address;
     if (path.starts_with(kUnixSocket))
       path.erase(0, std::string_view(kUnixSocket).size());
   } else {
@@ -213,7 +215,7 @@ std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(bo
 void SpeechdSpeechEngine::open() {
   if (open_)
     return;
-  std::unique_ptr<Connection> c = connect(options_.autospawn);
+  std::unique_ptr<Connection> c = connect(options_, options_.autospawn);
   if (!c)
     return;
   // A server with no synthesiser to speak with lists no output module (its
@@ -233,13 +235,18 @@ void SpeechdSpeechEngine::open() {
   // The voice list takes the server a few hundred milliseconds to send (its
   // espeak-ng module lists thirteen thousand entries), so it is read on a
   // connection and thread of its own, and the program goes on meanwhile.
-  // Whatever needs the voices waits for it.
+  // Whatever needs the voices waits for it. The thread owns all it uses, so
+  // close() need not wait for it: a list nobody waits for any more is
+  // dropped when it arrives.
+  std::promise<std::vector<ServerVoice>> list;
+  listing_ = list.get_future();
   try {
-    listing_ = std::async(std::launch::async, [this] {
-      const std::unique_ptr<Connection> lister = connect(false);
-      return lister ? serverVoices(lister->get()) : std::vector<ServerVoice>{};
-    });
+    std::thread([options = options_, list = std::move(list)]() mutable {
+      const std::unique_ptr<Connection> lister = connect(options, false);
+      list.set_value(lister ? serverVoices(lister->get()) : std::vector<ServerVoice>{});
+    }).detach();
   } catch (const std::system_error&) {
+    // No thread to read it on: read here and now.
     std::promise<std::vector<ServerVoice>> now;
     now.set_value(serverVoices(connection_->get()));
     listing_ = now.get_future();
@@ -268,9 +275,6 @@ void SpeechdSpeechEngine::waitForVoices() const {
 }
 
 void SpeechdSpeechEngine::close() {
-  // A listing still under way is waited for: its thread uses this engine.
-  if (listing_.valid())
-    listing_.wait();
   listing_ = {};
   connection_.reset();
   voices_.clear();
@@ -289,7 +293,7 @@ bool SpeechdSpeechEngine::withConnection(Call call) {
   }
   // The call failed on a connection the server has closed, or there was
   // none: one new connection, with the voice chosen before.
-  connection_ = connect(options_.autospawn);
+  connection_ = connect(options_, options_.autospawn);
   if (!connection_)
     return false;
   HoldSigpipe hold;

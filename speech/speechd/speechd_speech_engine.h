@@ -72,7 +72,7 @@ class SpeechdSpeechEngine final : public SpeechEngine {
 
   // A connection to the server; mayStart: start one when none runs and the
   // options allow it.
-  std::unique_ptr<Connection> connect(bool mayStart) const;
+  static std::unique_ptr<Connection> connect(const EngineOptions& options, bool mayStart);
   // Takes the voice list read since open(), once, and sets the default voice.
   void waitForVoices() const;
   // Runs call on the connection; when it fails because the server went
