@@ -216,6 +216,20 @@ void benchSpeechd(SinkRecorder& rec, const Text& phrase, int runs) {
     timeToSound(rec, heard, [&] { engine.speak(phrase); });
   heard.print("request to first audible sample", "ms");
 
+  // The command line client against the same server, voice and priority:
+  // what the server itself takes from request to sound, process start-up
+  // included.
+  Stats command;
+  if (onPath("spd-say")) {
+    setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+    const std::string utf8 = vantrel::gbkToUtf8(phrase);
+    for (int i = 0; i < runs; ++i)
+      timeCommand(rec, command,
+                  {"spd-say", "-P", "message", "-y", "Chinese (Mandarin, latin as Pinyin)", utf8});
+    unsetenv("SPEECHD_ADDRESS");
+  }
+  command.print("spd-say, same server, voice and priority", "ms");
+
   timeBurst(rec, engine, runs).print("ten digits: last click to the end", "ms");
 }
 
