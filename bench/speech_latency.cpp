@@ -216,6 +216,8 @@ void benchSpeechd(SinkRecorder& rec, const Text& phrase, int runs) {
     timeToSound(rec, heard, [&] { engine.speak(phrase); });
   heard.print("request to first audible sample", "ms");
 
+  timeBurst(rec, engine, runs).print("ten digits: last click to the end", "ms");
+
   // The command line client against the same server, voice and priority:
   // what the server itself takes from request to sound, process start-up
   // included.
@@ -229,8 +231,6 @@ void benchSpeechd(SinkRecorder& rec, const Text& phrase, int runs) {
     unsetenv("SPEECHD_ADDRESS");
   }
   command.print("spd-say, same server, voice and priority", "ms");
-
-  timeBurst(rec, engine, runs).print("ten digits: last click to the end", "ms");
 }
 
 }  // namespace
