@@ -1,8 +1,10 @@
 #pragma once
 
 // The SpeechEngine of this platform, created empty. Which engine that is is
-// chosen in CMake: espeak-ng on Linux, SAPI on Windows, or the null engine
-// where neither is built.
+// chosen in CMake: on Linux Speech Dispatcher, falling back to espeak-ng in
+// the process when no server can be reached (or espeak-ng alone, in a build
+// without the Speech Dispatcher engine), SAPI on Windows, or the null engine
+// where none is built.
 
 #include <memory>
 
