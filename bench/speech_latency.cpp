@@ -3,7 +3,10 @@
 // request to the first audible sample recorded at the sink, for the
 // espeak-ng engine beside the espeak-ng command line, spd-say (Speech
 // Dispatcher, server already running) and paplay of a ready WAV file, the
-// audio path's own floor. Also how long opening the engine takes.
+// audio path's own floor. Also how long opening the engine takes. The same
+// for the Speech Dispatcher engine, against a private server. And for both
+// engines, how long ten digits clicked within a second go on speaking after
+// the last click.
 //
 // Run through bench/speech_latency.sh, inside the private test sound server.
 
@@ -28,6 +31,8 @@
 #include "speech/espeak/espeak_synth.h"
 #include "speech/espeak/tests/private_server.h"
 #include "speech/espeak/tests/sink_recorder.h"
+#include "speech/speechd/speechd_speech_engine.h"
+#include "speech/speechd/tests/private_speechd.h"
 
 using namespace std::chrono_literals;
 using vantrel::Text;
@@ -36,6 +41,8 @@ using vantrel::espeak::Synthesizer;
 using vantrel::espeak::testing::Clock;
 using vantrel::espeak::testing::PrivateServer;
 using vantrel::espeak::testing::SinkRecorder;
+using vantrel::speechd::SpeechdSpeechEngine;
+using vantrel::speechd::testing::PrivateSpeechd;
 
 namespace {
 
@@ -145,6 +152,85 @@ void writeWav(const std::string& path, const std::vector<int16_t>& samples, int 
   out.write("data", 4);
   u32(bytes);
   out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// The digit keys pause 100 ms before they speak, so clicks 100 ms apart
+// reach speak() 100 ms after each click. Measured from the last click to
+// the last audible sample at the sink: how long a fast typist waits for the
+// speech to catch up.
+Stats timeBurst(SinkRecorder& rec, vantrel::SpeechEngine& engine, int runs) {
+  Stats burst;
+  for (int i = 0; i < runs; ++i) {
+    waitForQuiet(rec);
+    const size_t mark = rec.size();
+    const auto firstClick = Clock::now();
+    for (int k = 0; k < 10; ++k) {
+      std::this_thread::sleep_until(firstClick + (k + 1) * 100ms);
+      engine.speak(Text(1, "1234567890"[k]));
+    }
+    rec.waitForSoundThenQuiet(mark, kThreshold, 800ms, 30s);
+    const auto end = rec.lastSound(mark, kThreshold);
+    burst.add(end ? msBetween(firstClick + 900ms, *end) : -1);
+  }
+  return burst;
+}
+
+// The Speech Dispatcher engine against a server of the benchmark's own,
+// started and warmed up before timing: opening, speak() on the calling
+// thread, request to sound, the burst.
+void benchSpeechd(SinkRecorder& rec, const Text& phrase, int runs) {
+  std::printf("\nSpeech Dispatcher engine (private server, espeak-ng module)\n");
+  PrivateSpeechd server;
+  if (!server.running()) {
+    std::printf("  (speech-dispatcher did not start)\n");
+    return;
+  }
+  SpeechdSpeechEngine engine({server.address(), false});
+  Stats open;
+  Stats ready;
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    engine.reopen();
+    open.add(msBetween(t0, Clock::now()));
+    engine.listVoices();
+    ready.add(msBetween(t0, Clock::now()));
+  }
+  open.print("open() on the calling thread (connect)", "ms");
+  ready.print("open until the voice list is read", "ms");
+  if (!engine.isOpen())
+    return;
+  Stats warmUp;
+  timeToSound(rec, warmUp, [&] { engine.speak(phrase); });
+
+  Stats call;
+  for (int i = 0; i < runs; ++i) {
+    waitForQuiet(rec);
+    const auto t0 = Clock::now();
+    engine.speak(phrase);
+    call.add(msBetween(t0, Clock::now()) * 1000.0);
+  }
+  call.print("speak() on the calling thread", "us");
+
+  Stats heard;
+  for (int i = 0; i < runs; ++i)
+    timeToSound(rec, heard, [&] { engine.speak(phrase); });
+  heard.print("request to first audible sample", "ms");
+
+  timeBurst(rec, engine, runs).print("ten digits: last click to the end", "ms");
+
+  // The command line client against the same server, voice and priority:
+  // what the server itself takes from request to sound, process start-up
+  // included.
+  Stats command;
+  if (onPath("spd-say")) {
+    setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+    const std::string utf8 = vantrel::gbkToUtf8(phrase);
+    for (int i = 0; i < runs; ++i)
+      timeCommand(rec, command,
+                  {"spd-say", "-P", "message", "-y", "Chinese (Mandarin, latin as Pinyin)", utf8});
+    unsetenv("SPEECHD_ADDRESS");
+  }
+  command.print("spd-say, same server, voice and priority", "ms");
 }
 
 }  // namespace
@@ -290,25 +376,10 @@ int main(int argc, char** argv) {
     }
   }
   spd.print("spd-say (Speech Dispatcher running)", "ms");
-  // The digit keys pause 100 ms before they speak, so clicks 100 ms apart
-  // reach speak() 100 ms after each click. Measured from the last click to
-  // the last audible sample at the sink: how long a fast typist waits for the
-  // speech to catch up.
   std::printf("\nTen digit keys clicked within a second (100 ms apart), \"1\" to \"0\"\n");
-  Stats burst;
-  for (int i = 0; i < runs; ++i) {
-    waitForQuiet(rec);
-    const size_t mark = rec.size();
-    const auto firstClick = Clock::now();
-    for (int k = 0; k < 10; ++k) {
-      std::this_thread::sleep_until(firstClick + (k + 1) * 100ms);
-      engine.speak(Text(1, "1234567890"[k]));
-    }
-    rec.waitForSoundThenQuiet(mark, kThreshold, 500ms, 20s);
-    const auto end = rec.lastSound(mark, kThreshold);
-    burst.add(end ? msBetween(firstClick + 900ms, *end) : -1);
-  }
-  burst.print("last click to the end of the speech", "ms");
+  timeBurst(rec, engine, runs).print("EspeakSpeechEngine: last click to the end", "ms");
+
+  benchSpeechd(rec, phrase, runs);
 
   // After the sound server went away, speak() asks whether one takes
   // connections again; the event thread waits that long.

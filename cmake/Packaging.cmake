@@ -38,15 +38,20 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "four-radix calculator with spoken Chinese prompts\n"
     "Vantrel calculates in binary, octal, decimal and hexadecimal and rewrites\n"
     "the number on its display when another radix is chosen. Every key,\n"
-    "operator, result and radix change can be spoken aloud in Chinese with\n"
-    "espeak-ng, in a voice the user chooses. The numeric keypad works the\n"
-    "calculator whichever window has the keyboard focus.")
+    "operator, result and radix change can be spoken aloud in Chinese,\n"
+    "through Speech Dispatcher beside a screen reader or with espeak-ng, in a\n"
+    "voice the user chooses. The numeric keypad works the calculator\n"
+    "whichever window has the keyboard focus.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 # The libraries come from the binary (dpkg-shlibdeps); what it loads at run
 # time without linking it is named here: Qt's X11 platform plugin, and a font
-# with the Chinese captions.
+# with the Chinese captions. Speech Dispatcher with its espeak-ng module is
+# what prompts go through beside a screen reader, started on demand; without
+# it the built-in espeak-ng speaks, so a fresh install speaks either way and
+# the server is recommended rather than required.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-wqy-microhei | fonts-noto-cjk, speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -20,11 +20,11 @@ for suite in scripts/suites/*.sh; do
   scripts/with-test-env.sh "$suite" || status=$?
 done
 
-# The speech engine and the keypad once more under ThreadSanitizer, building
+# The speech engines and the keypad once more under ThreadSanitizer, building
 # only what their tests need.
 cmake --preset tsan
 cmake --build --preset tsan
-for tests in speech/espeak/tests ui/keypad/tests; do
+for tests in speech/espeak/tests speech/speechd/tests ui/keypad/tests; do
   TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp second_deadlock_stack=1" \
     scripts/with-test-env.sh ctest --test-dir "build/tsan/$tests" --output-on-failure -j2 \
     --timeout 600 || status=$?

@@ -47,5 +47,12 @@ for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
 pactl set-default-sink vantrel_sink >/dev/null 2>&1 || true
 export VANTREL_TEST_SINK=vantrel_sink
 
+# Speech Dispatcher: a program that finds none running starts one on demand,
+# with the system's settings, and it outlives the test. Here none is started
+# on demand (libspeechd runs SPEECHD_CMD to start one), so programs under
+# test speak with the built-in engine unless a test starts a server of its
+# own and points them at it (SPEECHD_ADDRESS).
+export SPEECHD_CMD=false
+
 # Without a session bus Qt starts a dbus-daemon that outlives it.
 dbus-run-session -- "$@"

@@ -78,6 +78,8 @@ AudioOutputMethod "pulse"
 DefaultModule espeak-ng
 DefaultLanguage "zh"
 EOF
+  # A test may add lines of its own (a higher LogLevel, say).
+  [[ -n "${ORCA_SPEECHD_CONF:-}" ]] && printf '%s\n' "$ORCA_SPEECHD_CONF" >>"$orca_dir/speechd/speechd.conf"
   export SPEECHD_ADDRESS="unix_socket:$orca_dir/speechd.sock"
   speech-dispatcher -s -t 0 -C "$orca_dir/speechd" -S "$orca_dir/speechd.sock" \
     -P "$orca_dir/speechd.pid" -L "$orca_dir" >"$orca_dir/speechd.out" 2>&1 &

@@ -28,13 +28,14 @@ constexpr reading::LetterForm kJyutping = {{"A", "B", "C", "D", "E", "F"}};
 
 struct ChineseVoice {
   std::string_view identifier;
+  std::string_view name;
   const reading::LetterForm* letters;
 };
 
 constexpr ChineseVoice kChineseVoices[] = {
-    {"sit/cmn-Latn-pinyin", &kMandarin},
-    {"sit/yue", &kCantonese},
-    {"sit/yue-Latn-jyutping", &kJyutping},
+    {"sit/cmn-Latn-pinyin", "Chinese (Mandarin, latin as Pinyin)", &kMandarin},
+    {"sit/yue", "Chinese (Cantonese)", &kCantonese},
+    {"sit/yue-Latn-jyutping", "Chinese (Cantonese, latin as Jyutping)", &kJyutping},
 };
 
 }  // namespace
@@ -42,6 +43,14 @@ constexpr ChineseVoice kChineseVoices[] = {
 const reading::LetterForm* chineseLetterForm(std::string_view identifier) {
   for (const ChineseVoice& v : kChineseVoices) {
     if (v.identifier == identifier)
+      return v.letters;
+  }
+  return nullptr;
+}
+
+const reading::LetterForm* chineseLetterFormByName(std::string_view name) {
+  for (const ChineseVoice& v : kChineseVoices) {
+    if (v.name == name)
       return v.letters;
   }
   return nullptr;

@@ -21,4 +21,8 @@ namespace vantrel::espeak {
 // it is.
 const reading::LetterForm* chineseLetterForm(std::string_view identifier);
 
+// The same by the voice's name (e.g. "Chinese (Mandarin, latin as Pinyin)"),
+// as a service that speaks with espeak-ng's voices reports them.
+const reading::LetterForm* chineseLetterFormByName(std::string_view name);
+
 }  // namespace vantrel::espeak
