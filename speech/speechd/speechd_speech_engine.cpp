@@ -39,6 +39,7 @@ constexpr const char* kUnixSocket = "unix_socket:";
 // apart, as short as the built-in engine's gap so speech keeps up with
 // fast typing. (A comma's pause is twice as long, and a full-width comma
 // makes none at all.)
+constexpr std::string_view kSpokenMark = "vantrel-spoken";
 constexpr std::string_view kBetweenPhrases = "<break time=\"80ms\"/>";
 
 // The phrases as one message in the server's SSML form, which every
@@ -64,7 +65,14 @@ std::string ssmlMessage(const std::vector<std::string>& phrases) {
       }
     }
   }
-  message += "</speak>";
+  // Reached when the last phrase has been heard and a little quiet after
+  // it, the synthesiser's closing pause still to come. When a message that
+  // waited is sent on from there, the server's own start-up adds about
+  // 40 ms, so the gap between the two is about as long as the break
+  // between phrases within a message.
+  message += "<break time=\"50ms\"/><mark name=\"";
+  message += kSpokenMark;
+  message += "\"/></speak>";
   return message;
 }
 
@@ -191,6 +199,8 @@ struct SpeechdSpeechEngine::Queue {
   int speaking = 0;
   // The phrases waiting for them, in order, as the server is given them.
   std::vector<std::string> waiting;
+  // Whether the one message speaking has been heard to its last phrase.
+  bool spoken = false;
   bool closing = false;
 };
 
@@ -206,6 +216,8 @@ class SpeechdSpeechEngine::Connection {
     c_->callback_cancel = &Connection::ended;
     spd_set_notification_on(c_, SPD_END);
     spd_set_notification_on(c_, SPD_CANCEL);
+    c_->callback_im = &Connection::marked;
+    spd_set_notification_on(c_, SPD_INDEX_MARKS);
     // The server's events name the client, not the connection.
     id_ = spd_get_client_id(c_);
     const std::lock_guard lock(registryMutex());
@@ -236,20 +248,31 @@ class SpeechdSpeechEngine::Connection {
   // Runs on libspeechd's event thread, which also reads the replies to the
   // engine's calls: it must never wait for anything held across one.
   static void ended(size_t /*message*/, size_t client, SPDNotificationType /*type*/) {
-    std::shared_ptr<Queue> queue;
-    {
-      const std::lock_guard lock(registryMutex());
-      const auto it = registry().find(static_cast<int>(client));
-      if (it == registry().end())
-        return;
-      queue = it->second;
-    }
+    const std::shared_ptr<Queue> queue = find(client);
+    if (!queue)
+      return;
     {
       const std::lock_guard lock(queue->mutex);
       if (queue->speaking > 0)
         --queue->speaking;
+      queue->spoken = false;
     }
     queue->changed.notify_all();
+  }
+  static void marked(size_t /*message*/, size_t client, SPDNotificationType /*type*/, char* mark) {
+    const std::shared_ptr<Queue> queue = find(client);
+    if (!queue || mark == nullptr || kSpokenMark != mark)
+      return;
+    {
+      const std::lock_guard lock(queue->mutex);
+      queue->spoken = true;
+    }
+    queue->changed.notify_all();
+  }
+  static std::shared_ptr<Queue> find(size_t client) {
+    const std::lock_guard lock(registryMutex());
+    const auto it = registry().find(static_cast<int>(client));
+    return it == registry().end() ? nullptr : it->second;
   }
   static std::mutex& registryMutex() {
     static std::mutex m;
@@ -427,6 +450,7 @@ bool SpeechdSpeechEngine::reconnect(bool sends) {
   {
     const std::lock_guard lock(queue_->mutex);
     queue_->speaking = sends ? 1 : 0;
+    queue_->spoken = false;
   }
   queue_->changed.notify_all();
   connection_ = connect(options_, options_.autospawn, queue_);
@@ -444,6 +468,14 @@ bool SpeechdSpeechEngine::send(const std::vector<std::string>& phrases) {
       [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, message.c_str()) > 0; }, true);
 }
 
+void SpeechdSpeechEngine::cancelSpoken() {
+  const std::lock_guard lock(connectionMutex_);
+  if (connection_) {
+    HoldSigpipe hold;
+    spd_cancel(connection_->get());
+  }
+}
+
 bool SpeechdSpeechEngine::connectionLost() {
   const std::lock_guard lock(connectionMutex_);
   return !connection_ || connection_->hungUp();
@@ -459,6 +491,16 @@ void SpeechdSpeechEngine::sendWaiting() {
   while (!q.closing) {
     if (q.waiting.empty()) {
       q.changed.wait(lock);
+      continue;
+    }
+    if (q.speaking == 1 && q.spoken) {
+      // The message speaking has been heard to its end, and only its
+      // closing pause is left: cut short, so what waits follows at once.
+      // Its cancellation is reported as its end.
+      q.spoken = false;
+      lock.unlock();
+      cancelSpoken();
+      lock.lock();
       continue;
     }
     if (q.speaking > 0) {
@@ -482,6 +524,7 @@ void SpeechdSpeechEngine::sendWaiting() {
     const std::vector<std::string> phrases = std::move(q.waiting);
     q.waiting.clear();
     ++q.speaking;
+    q.spoken = false;
     lock.unlock();
     const bool sent = send(phrases);
     lock.lock();
@@ -517,6 +560,7 @@ bool SpeechdSpeechEngine::speak(const Text& phrase) {
       return true;
     }
     ++q.speaking;
+    q.spoken = false;
   }
   const bool sent = send({text});
   if (!sent) {

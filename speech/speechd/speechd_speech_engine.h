@@ -18,8 +18,10 @@
 // come while one of Vantrel's messages is still speaking therefore wait
 // here, and go together as one message, a short pause between each two,
 // as soon as the server reports that message ended (or was cancelled). The
-// server still orders them among other programs' speech at priority
-// "message".
+// server reports too when a message's last phrase has been heard; if
+// phrases wait by then, the message is stopped there, which cuts only its
+// closing pause. The server still orders them among other programs'
+// speech at priority "message".
 //
 // speak() returns once the server has queued the phrase (a local socket's
 // round trip), or at once when the phrase waits for the one speaking.
@@ -101,6 +103,8 @@ class SpeechdSpeechEngine final : public SpeechEngine {
   bool withConnection(Call call, bool sends);
   // A new connection in place of the old one, with the voice chosen before.
   bool reconnect(bool sends);
+  // Ends Vantrel's message speaking, which has been heard to its end.
+  void cancelSpoken();
   // Whether the server went away from the connection in use.
   bool connectionLost();
   // Sends the phrases as one message; false when no server takes it.
