@@ -92,9 +92,11 @@ bool onPath(const char* program) {
   return std::system(cmd.c_str()) == 0;
 }
 
-// Waits until the sink has been quiet for a while, so a run starts clean.
+// Waits until the sink has been quiet for a while, so a run starts clean:
+// Speech Dispatcher reports a message's end about 0.3 s after its last
+// sound, and until then a new message waits for it.
 void waitForQuiet(SinkRecorder& rec) {
-  const size_t window = SinkRecorder::kRate * 300 / 1000;
+  const size_t window = SinkRecorder::kRate * 700 / 1000;
   const auto deadline = Clock::now() + 20s;
   while (Clock::now() < deadline) {
     const size_t n = rec.size();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libspeechd.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -10,9 +11,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <future>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -32,6 +35,46 @@ namespace {
 constexpr const char* kClientName = "vantrel";
 constexpr const char* kConnectionName = "prompts";
 constexpr const char* kUnixSocket = "unix_socket:";
+// Between phrases sent as one message: a pause long enough to hear them
+// apart, as short as the built-in engine's gap so speech keeps up with
+// fast typing. (A comma's pause is twice as long, and a full-width comma
+// makes none at all.)
+constexpr std::string_view kSpokenMark = "vantrel-spoken";
+constexpr std::string_view kBetweenPhrases = "<break time=\"80ms\"/>";
+
+// The phrases as one message in the server's SSML form, which every
+// message on the engine's connection is.
+std::string ssmlMessage(const std::vector<std::string>& phrases) {
+  std::string message = "<speak>";
+  for (size_t i = 0; i < phrases.size(); ++i) {
+    if (i > 0)
+      message += kBetweenPhrases;
+    for (const char c : phrases[i]) {
+      switch (c) {
+        case '&':
+          message += "&amp;";
+          break;
+        case '<':
+          message += "&lt;";
+          break;
+        case '>':
+          message += "&gt;";
+          break;
+        default:
+          message += c;
+      }
+    }
+  }
+  // Reached when the last phrase has been heard and a little quiet after
+  // it, the synthesiser's closing pause still to come. When a message that
+  // waited is sent on from there, the server's own start-up adds about
+  // 40 ms, so the gap between the two is about as long as the break
+  // between phrases within a message.
+  message += "<break time=\"50ms\"/><mark name=\"";
+  message += kSpokenMark;
+  message += "\"/></speak>";
+  return message;
+}
 
 // libspeechd writes to its socket with write(), so a server that has gone
 // away would raise SIGPIPE and end the program. For the length of a call
@@ -148,19 +191,101 @@ bool startServer(const std::string& path) {
 
 }  // namespace
 
+struct SpeechdSpeechEngine::Queue {
+  std::mutex mutex;
+  std::condition_variable changed;
+  // Messages sent on the connection in use that have neither ended nor
+  // been cancelled yet, counted from before they are sent.
+  int speaking = 0;
+  // The phrases waiting for them, in order, as the server is given them.
+  std::vector<std::string> waiting;
+  // Whether the one message speaking has been heard to its last phrase.
+  bool spoken = false;
+  bool closing = false;
+};
+
 class SpeechdSpeechEngine::Connection {
  public:
-  explicit Connection(SPDConnection* c) : c_(c) {}
+  // queue: the engine's, told when a message sent here ends; null for a
+  // connection that sends no messages.
+  Connection(SPDConnection* c, std::shared_ptr<Queue> queue) : c_(c), queue_(std::move(queue)) {
+    if (!queue_)
+      return;
+    spd_set_data_mode(c_, SPD_DATA_SSML);
+    c_->callback_end = &Connection::ended;
+    c_->callback_cancel = &Connection::ended;
+    spd_set_notification_on(c_, SPD_END);
+    spd_set_notification_on(c_, SPD_CANCEL);
+    c_->callback_im = &Connection::marked;
+    spd_set_notification_on(c_, SPD_INDEX_MARKS);
+    // The server's events name the client, not the connection.
+    id_ = spd_get_client_id(c_);
+    const std::lock_guard lock(registryMutex());
+    registry()[id_] = queue_;
+  }
   ~Connection() {
-    HoldSigpipe hold;
-    spd_close(c_);
+    {
+      HoldSigpipe hold;
+      spd_close(c_);
+    }
+    if (queue_) {
+      const std::lock_guard lock(registryMutex());
+      registry().erase(id_);
+    }
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   SPDConnection* get() const { return c_; }
 
+  // Whether the server closed its end: a message it was playing will never
+  // be reported ended.
+  bool hungUp() const {
+    pollfd p{c_->socket, POLLRDHUP, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
  private:
+  // Runs on libspeechd's event thread, which also reads the replies to the
+  // engine's calls: it must never wait for anything held across one.
+  static void ended(size_t /*message*/, size_t client, SPDNotificationType /*type*/) {
+    const std::shared_ptr<Queue> queue = find(client);
+    if (!queue)
+      return;
+    {
+      const std::lock_guard lock(queue->mutex);
+      if (queue->speaking > 0)
+        --queue->speaking;
+      queue->spoken = false;
+    }
+    queue->changed.notify_all();
+  }
+  static void marked(size_t /*message*/, size_t client, SPDNotificationType /*type*/, char* mark) {
+    const std::shared_ptr<Queue> queue = find(client);
+    if (!queue || mark == nullptr || kSpokenMark != mark)
+      return;
+    {
+      const std::lock_guard lock(queue->mutex);
+      queue->spoken = true;
+    }
+    queue->changed.notify_all();
+  }
+  static std::shared_ptr<Queue> find(size_t client) {
+    const std::lock_guard lock(registryMutex());
+    const auto it = registry().find(static_cast<int>(client));
+    return it == registry().end() ? nullptr : it->second;
+  }
+  static std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::map<int, std::shared_ptr<Queue>>& registry() {
+    static std::map<int, std::shared_ptr<Queue>> r;
+    return r;
+  }
+
   SPDConnection* c_;
+  std::shared_ptr<Queue> queue_;
+  int id_ = -1;
 };
 
 SpeechdSpeechEngine::SpeechdSpeechEngine(EngineOptions options) : options_(std::move(options)) {}
@@ -170,7 +295,7 @@ SpeechdSpeechEngine::~SpeechdSpeechEngine() {
 }
 
 std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(
-    const EngineOptions& options, bool mayStart) {
+    const EngineOptions& options, bool mayStart, const std::shared_ptr<Queue>& queue) {
   HoldSigpipe hold;
   SPDConnectionAddress* address = nullptr;
   char* error = nullptr;
@@ -200,11 +325,14 @@ std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(
     SPDConnectionAddress given{};
     given.method = SPD_METHOD_UNIX_SOCKET;
     given.unix_socket_name = path.data();
-    SPDConnection* c = spd_open2(kClientName, kConnectionName, nullptr, SPD_MODE_SINGLE,
+    // Threaded: the server's report that a message ended arrives on a
+    // thread of libspeechd's own.
+    SPDConnection* c = spd_open2(kClientName, kConnectionName, nullptr,
+                                 queue ? SPD_MODE_THREADED : SPD_MODE_SINGLE,
                                  path.empty() ? address : &given, 0, &error);
     std::free(error);
     if (c != nullptr)
-      connection = std::make_unique<Connection>(c);
+      connection = std::make_unique<Connection>(c, queue);
   }
   if (address != nullptr)
     SPDConnectionAddress__free(address);
@@ -214,7 +342,8 @@ std::unique_ptr<SpeechdSpeechEngine::Connection> SpeechdSpeechEngine::connect(
 void SpeechdSpeechEngine::open() {
   if (open_)
     return;
-  std::unique_ptr<Connection> c = connect(options_, options_.autospawn);
+  auto queue = std::make_shared<Queue>();
+  std::unique_ptr<Connection> c = connect(options_, options_.autospawn, queue);
   if (!c)
     return;
   // A server with no synthesiser to speak with lists no output module (its
@@ -229,8 +358,15 @@ void SpeechdSpeechEngine::open() {
     if (!speaks)
       return;
   }
+  const std::lock_guard lock(connectionMutex_);
+  queue_ = std::move(queue);
   connection_ = std::move(c);
   open_ = true;
+  try {
+    sender_ = std::thread([this] { sendWaiting(); });
+  } catch (const std::system_error&) {
+    // Without a thread to send them, no phrase may wait: each goes at once.
+  }
   // The voice list takes the server a few hundred milliseconds to send (its
   // espeak-ng module lists thirteen thousand entries), so it is read on a
   // connection and thread of its own, and the program goes on meanwhile.
@@ -241,7 +377,7 @@ void SpeechdSpeechEngine::open() {
   listing_ = list.get_future();
   try {
     std::thread([options = options_, list = std::move(list)]() mutable {
-      const std::unique_ptr<Connection> lister = connect(options, false);
+      const std::unique_ptr<Connection> lister = connect(options, false, nullptr);
       list.set_value(lister ? serverVoices(lister->get()) : std::vector<ServerVoice>{});
     }).detach();
   } catch (const std::system_error&) {
@@ -253,6 +389,7 @@ void SpeechdSpeechEngine::open() {
 }
 
 void SpeechdSpeechEngine::waitForVoices() const {
+  const std::lock_guard lock(connectionMutex_);
   if (!listing_.valid())
     return;
   std::vector<ServerVoice> listed = voicesWithoutVariants(listing_.get());
@@ -274,15 +411,26 @@ void SpeechdSpeechEngine::waitForVoices() const {
 }
 
 void SpeechdSpeechEngine::close() {
+  if (sender_.joinable()) {
+    {
+      const std::lock_guard lock(queue_->mutex);
+      queue_->closing = true;
+    }
+    queue_->changed.notify_all();
+    sender_.join();
+  }
+  const std::lock_guard lock(connectionMutex_);
   listing_ = {};
   connection_.reset();
   voices_.clear();
   current_.reset();
+  queue_.reset();
   open_ = false;
 }
 
 template <typename Call>
-bool SpeechdSpeechEngine::withConnection(Call call) {
+bool SpeechdSpeechEngine::withConnection(Call call, bool sends) {
+  const std::lock_guard lock(connectionMutex_);
   if (!open_)
     return false;
   if (connection_) {
@@ -292,13 +440,99 @@ bool SpeechdSpeechEngine::withConnection(Call call) {
   }
   // The call failed on a connection the server has closed, or there was
   // none: one new connection, with the voice chosen before.
-  connection_ = connect(options_, options_.autospawn);
+  return reconnect(sends) && call(connection_->get());
+}
+
+bool SpeechdSpeechEngine::reconnect(bool sends) {
+  // What played on the old connection will never be reported ended; only
+  // the message being sent, if any, will be.
+  connection_.reset();
+  {
+    const std::lock_guard lock(queue_->mutex);
+    queue_->speaking = sends ? 1 : 0;
+    queue_->spoken = false;
+  }
+  queue_->changed.notify_all();
+  connection_ = connect(options_, options_.autospawn, queue_);
   if (!connection_)
     return false;
   HoldSigpipe hold;
   if (current_)
     spd_set_synthesis_voice(connection_->get(), voices_[*current_].utf8.c_str());
-  return call(connection_->get());
+  return true;
+}
+
+bool SpeechdSpeechEngine::send(const std::vector<std::string>& phrases) {
+  const std::string message = ssmlMessage(phrases);
+  return withConnection(
+      [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, message.c_str()) > 0; }, true);
+}
+
+void SpeechdSpeechEngine::cancelSpoken() {
+  const std::lock_guard lock(connectionMutex_);
+  if (connection_) {
+    HoldSigpipe hold;
+    spd_cancel(connection_->get());
+  }
+}
+
+bool SpeechdSpeechEngine::connectionLost() {
+  const std::lock_guard lock(connectionMutex_);
+  return !connection_ || connection_->hungUp();
+}
+
+void SpeechdSpeechEngine::sendWaiting() {
+  // Should the server never report a message's end, phrases stop waiting
+  // for it after this long and queue behind it at the server instead.
+  constexpr auto kLongestWait = std::chrono::seconds(10);
+  Queue& q = *queue_;
+  std::unique_lock lock(q.mutex);
+  std::optional<std::chrono::steady_clock::time_point> waitingSince;
+  while (!q.closing) {
+    if (q.waiting.empty()) {
+      q.changed.wait(lock);
+      continue;
+    }
+    if (q.speaking == 1 && q.spoken) {
+      // The message speaking has been heard to its end, and only its
+      // closing pause is left: cut short, so what waits follows at once.
+      // Its cancellation is reported as its end.
+      q.spoken = false;
+      lock.unlock();
+      cancelSpoken();
+      lock.lock();
+      continue;
+    }
+    if (q.speaking > 0) {
+      if (!waitingSince)
+        waitingSince = std::chrono::steady_clock::now();
+      // A server that went away never says its message ended: looked for
+      // now and then while phrases wait.
+      if (q.changed.wait_for(lock, std::chrono::milliseconds(250)) == std::cv_status::no_timeout)
+        continue;
+      lock.unlock();
+      const bool lost = connectionLost();
+      lock.lock();
+      if (q.closing)
+        continue;
+      if (lost)
+        q.speaking = 0;
+      else if (std::chrono::steady_clock::now() - *waitingSince < kLongestWait)
+        continue;
+    }
+    waitingSince.reset();
+    const std::vector<std::string> phrases = std::move(q.waiting);
+    q.waiting.clear();
+    ++q.speaking;
+    q.spoken = false;
+    lock.unlock();
+    const bool sent = send(phrases);
+    lock.lock();
+    // Not sent: the server went away and did not come back, and the
+    // phrases are lost with what it was playing.
+    if (!sent && q.speaking > 0)
+      --q.speaking;
+  }
 }
 
 bool SpeechdSpeechEngine::speak(const Text& phrase) {
@@ -309,11 +543,36 @@ bool SpeechdSpeechEngine::speak(const Text& phrase) {
   // The server refuses an empty message; there is nothing to hear anyway.
   if (text.empty())
     return true;
-  return withConnection(
-      [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, text.c_str()) > 0; });
+  // A phrase is refused when no server takes it: one that went away is
+  // asked for again here, before the phrase is left to wait.
+  if (connectionLost()) {
+    const std::lock_guard lock(connectionMutex_);
+    if (!reconnect(false))
+      return false;
+  }
+  Queue& q = *queue_;
+  {
+    std::unique_lock lock(q.mutex);
+    if ((q.speaking > 0 || !q.waiting.empty()) && sender_.joinable()) {
+      q.waiting.push_back(text);
+      lock.unlock();
+      q.changed.notify_all();
+      return true;
+    }
+    ++q.speaking;
+    q.spoken = false;
+  }
+  const bool sent = send({text});
+  if (!sent) {
+    const std::lock_guard lock(q.mutex);
+    if (q.speaking > 0)
+      --q.speaking;
+  }
+  return sent;
 }
 
 std::vector<Text> SpeechdSpeechEngine::listVoices() {
+  const std::lock_guard lock(connectionMutex_);
   waitForVoices();
   std::vector<Text> names;
   for (const Voice& v : voices_)
@@ -324,13 +583,14 @@ std::vector<Text> SpeechdSpeechEngine::listVoices() {
 bool SpeechdSpeechEngine::selectVoice(const Text& name) {
   if (!open_)
     return false;
+  const std::lock_guard lock(connectionMutex_);
   waitForVoices();
   for (size_t i = 0; i < voices_.size(); ++i) {
     if (voices_[i].gbk.empty() || voices_[i].gbk != name)
       continue;
     const std::string& utf8 = voices_[i].utf8;
     if (!withConnection(
-            [&](SPDConnection* c) { return spd_set_synthesis_voice(c, utf8.c_str()) == 0; }))
+            [&](SPDConnection* c) { return spd_set_synthesis_voice(c, utf8.c_str()) == 0; }, false))
       return false;
     current_ = i;
     return true;
@@ -339,11 +599,13 @@ bool SpeechdSpeechEngine::selectVoice(const Text& name) {
 }
 
 Text SpeechdSpeechEngine::currentVoiceName() const {
+  const std::lock_guard lock(connectionMutex_);
   waitForVoices();
   return open_ && current_ ? voices_[*current_].gbk : Text();
 }
 
 std::string SpeechdSpeechEngine::spokenText(const Text& phrase) const {
+  const std::lock_guard lock(connectionMutex_);
   waitForVoices();
   std::string utf8 = gbkToUtf8(phrase);
   // Speech Dispatcher's espeak-ng module speaks with espeak-ng's own voices

@@ -160,8 +160,13 @@ def parse_log(path):
                         del queued[i]
                         break
                 current = {"client": client, "text": spoken, "start": when, "end": None,
-                           "stopped": False}
+                           "stopped": False, "heard": False}
                 played.append(current)
+                continue
+            # Vantrel marks the end of its last phrase and may stop the
+            # message there, cutting only the synthesiser's closing pause.
+            if current is not None and "INDEX MARK: vantrel-spoken" in text:
+                current["heard"] = True
                 continue
             if current is not None and text.startswith("Command sent to output module: |STOP"):
                 if current["end"] is None:
@@ -239,15 +244,19 @@ def main():
     played = [p for p in played if p["start"] is not None]
     ours = [p for p in played if p["client"] == "vantrel"]
     orca = [p for p in played if p["client"] == "orca"]
-    check("Vantrel's prompts go through Speech Dispatcher", len(ours) >= len(KEYS),
-          "%d of %d prompts played" % (len(ours), len(KEYS)))
+    # Prompts that came while one of Vantrel's messages was speaking were
+    # sent together as one message, a break between each two.
+    prompts = [piece for p in ours for piece in re.split(r"<break [^>]*/>", plain(p["text"]))
+               if piece.strip()]
+    check("Vantrel's prompts go through Speech Dispatcher", len(prompts) >= len(KEYS),
+          "%d of %d prompts played" % (len(prompts), len(KEYS)))
     check("every prompt is played, none dropped before its turn",
           not any(who == "vantrel" for who, _ in never),
           "never played: %s" % [t for who, t in never if who == "vantrel"])
-    check("the last prompt is the result", bool(ours) and plain(ours[-1]["text"]).startswith("等于"),
-          ours[-1]["text"] if ours else "none")
-    check("each prompt is played to its end", all(p["end"] and not p["stopped"] for p in ours),
-          "%s" % [p["text"] for p in ours if p["stopped"] or not p["end"]])
+    check("the last prompt is the result", bool(prompts) and prompts[-1].startswith("等于"),
+          prompts[-1] if prompts else "none")
+    cut = [p["text"] for p in ours if not p["end"] or (p["stopped"] and not p["heard"])]
+    check("each prompt is played to its end", not cut, "%s" % cut)
     check("Orca spoke too", len(orca) > 0, "no message of Orca's played")
     overlaps = [(a["text"], b["text"]) for a, b in zip(played, played[1:])
                 if a["end"] is None or b["start"] < a["end"]]
