@@ -61,10 +61,12 @@ class SpeechdAudio : public ::testing::Test {
     return findSounds(recorder_.samples(mark), kThreshold, kPhraseGap);
   }
 
+  // How long the phrase lasts alone, from its first sound to its last: a
+  // piece of the server's audio arriving late can leave a gap inside it.
   double aloneMs(const Text& phrase) {
     const auto sounds = speakAndListen({phrase});
-    EXPECT_EQ(sounds.size(), 1u) << phrase;
-    return sounds.empty() ? 0 : heardMs(sounds.front());
+    EXPECT_FALSE(sounds.empty()) << phrase;
+    return sounds.empty() ? 0 : heardMs(Sound{sounds.front().begin, sounds.back().end});
   }
 
   PrivateSpeechd server_;
