@@ -112,8 +112,11 @@ TEST_F(SpeechdAudio, PromptsWaitForAnotherProgramsMessageAndAreNotDropped) {
     const auto sounds = findSounds(recorder_.samples(mark), kThreshold, kPhraseGap);
     return sounds;
   };
-  const size_t otherPieces = otherAlone().size();
-  ASSERT_GT(otherPieces, 0u);
+  // The sentence's words are split by short pauses, so how many pieces it
+  // is heard in may vary; its length from first sound to last does not.
+  const auto otherSounds = otherAlone();
+  ASSERT_FALSE(otherSounds.empty());
+  const double otherMs = heardMs(Sound{otherSounds.front().begin, otherSounds.back().end});
   std::vector<double> alone;
   for (const Text& p : kBurst)
     alone.push_back(aloneMs(p));
@@ -130,7 +133,11 @@ TEST_F(SpeechdAudio, PromptsWaitForAnotherProgramsMessageAndAreNotDropped) {
 
   // The other program's sentence to its end, as alone, then every prompt
   // in full: nothing mixed into anything else, nothing cut or dropped.
-  ASSERT_EQ(sounds.size(), otherPieces + kBurst.size());
+  ASSERT_GT(sounds.size(), kBurst.size());
+  const size_t otherPieces = sounds.size() - kBurst.size();
+  EXPECT_NEAR(heardMs(Sound{sounds.front().begin, sounds[otherPieces - 1].end}), otherMs,
+              toleranceMs(otherMs))
+      << "the other program's sentence";
   for (size_t i = 0; i < kBurst.size(); ++i)
     EXPECT_NEAR(heardMs(sounds[otherPieces + i]), alone[i], toleranceMs(alone[i]))
         << "phrase " << i;
