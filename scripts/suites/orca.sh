@@ -96,7 +96,10 @@ heard "flat review of the display" "12."
 # The keypad's operators and Enter with Num Lock on are not Orca's review
 # commands either (* would click the right mouse button, Enter ask "where am
 # I"): * is echoed, Enter (which Orca does not echo) says nothing. Num Lock's
-# own echo marks the end: Orca speaks in order.
+# own echo marks the end: Orca speaks in order. The mark before turning Num
+# Lock on keeps the wait from taking the echo of turning it off, which may
+# still be on its way with the tail of the flat review.
+orca_mark
 "$keys" Num_Lock
 orca_wait_said "数字键盘锁定" 20
 orca_mark
