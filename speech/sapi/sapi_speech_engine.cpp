@@ -57,6 +57,20 @@ Text fromWide(const WCHAR* wide) {
   return utf8ToGbk(utf8);
 }
 
+// One string value of a token, or of one of its keys (a token is a key
+// itself): a value that is not there is told apart from one that cannot be
+// read.
+VoiceToken::Read readStringValue(ISpDataKey* key, const wchar_t* name, Text& out) {
+  CoTaskString value;
+  const HRESULT hr = key->GetStringValue(name, value.put());
+  if (hr == SPERR_NOT_FOUND)
+    return VoiceToken::Read::NotFound;
+  if (FAILED(hr) || value.get() == nullptr)
+    return VoiceToken::Read::Failed;
+  out = fromWide(value.get());
+  return VoiceToken::Read::Ok;
+}
+
 class SapiToken final : public VoiceToken {
  public:
   SapiToken(ComRef<ISpObjectToken> token, ISpVoice* voice)
@@ -64,32 +78,17 @@ class SapiToken final : public VoiceToken {
 
   Read readString(const std::optional<std::string>& valueName, Text& out) override {
     const std::wstring wideName = valueName ? toWide(*valueName) : std::wstring();
-    CoTaskString value;
-    const HRESULT hr = token_->GetStringValue(valueName ? wideName.c_str() : nullptr, value.put());
-    if (hr == SPERR_NOT_FOUND)
-      return Read::NotFound;
-    if (FAILED(hr) || value.get() == nullptr)
-      return Read::Failed;
-    out = fromWide(value.get());
-    return Read::Ok;
+    return readStringValue(token_.get(), valueName ? wideName.c_str() : nullptr, out);
   }
 
   Read readAttribute(const std::string& name, Text& out) override {
     ComRef<ISpDataKey> attributes;
-    HRESULT hr = token_->OpenKey(L"Attributes", attributes.put());
+    const HRESULT hr = token_->OpenKey(L"Attributes", attributes.put());
     if (hr == SPERR_NOT_FOUND)
       return Read::NotFound;
     if (FAILED(hr) || !attributes)
       return Read::Failed;
-    const std::wstring wideName = toWide(name);
-    CoTaskString value;
-    hr = attributes->GetStringValue(wideName.c_str(), value.put());
-    if (hr == SPERR_NOT_FOUND)
-      return Read::NotFound;
-    if (FAILED(hr) || value.get() == nullptr)
-      return Read::Failed;
-    out = fromWide(value.get());
-    return Read::Ok;
+    return readStringValue(attributes.get(), toWide(name).c_str(), out);
   }
 
   bool makeCurrent() override { return SUCCEEDED(voice_->SetVoice(token_.get())); }
