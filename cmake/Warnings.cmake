@@ -18,6 +18,15 @@ if(VANTREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The environment of every test process that runs Qt, and of the program the
+# tests start: Qt's own leaks are named in one list, which LeakSanitizer can
+# only match on the full stacks Qt's code (built without frame pointers)
+# gives when they are walked the slow way. A list, for set_tests_properties;
+# gtest_discover_tests' PROPERTIES cannot take one.
+set(VANTREL_QT_TEST_ENV
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/ui/tests/lsan.supp:print_suppressions=0"
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0")
+
 if(VANTREL_SANITIZE_THREAD)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

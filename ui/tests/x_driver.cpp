@@ -238,7 +238,13 @@ std::vector<int> XDriver::menuBarEntryCentres(Window w, int height) {
 }
 
 bool XDriver::chooseMenuItem(Window w, int menuBarHeight, size_t menu, size_t item) {
-  const std::vector<int> entries = menuBarEntryCentres(w, menuBarHeight);
+  // The window can be mapped before its menu bar is painted: a slow start
+  // (a busy machine, a sanitizer) shows an empty bar for a while.
+  std::vector<int> entries = menuBarEntryCentres(w, menuBarHeight);
+  for (int i = 0; i < 250 && menu >= entries.size(); ++i) {
+    std::this_thread::sleep_for(20ms);
+    entries = menuBarEntryCentres(w, menuBarHeight);
+  }
   if (menu >= entries.size())
     return false;
   const auto before = topLevels();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,8 +42,9 @@ class Program {
  public:
   // extra: NAME=value entries added to (or replacing) the environment.
   explicit Program(std::vector<std::string> extra = {}) {
-    // The program's leak check reads this folder's suppressions.
-    extra.emplace_back("LSAN_OPTIONS=" VANTREL_PROGRAM_LSAN_OPTIONS);
+    // The program's leak check knows Qt's own leaks (entries apart by spaces).
+    for (const auto part : std::views::split(std::string_view(VANTREL_PROGRAM_ENV), ' '))
+      extra.emplace_back(part.begin(), part.end());
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string_view entry(*e);
