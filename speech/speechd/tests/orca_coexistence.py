@@ -258,9 +258,17 @@ def main():
     cut = [p["text"] for p in ours if not p["end"] or (p["stopped"] and not p["heard"])]
     check("each prompt is played to its end", not cut, "%s" % cut)
     check("Orca spoke too", len(orca) > 0, "no message of Orca's played")
+    # A message its client stopped before the module reported any playback
+    # (Orca cancelling its own echo as the next key comes) has no end in the
+    # log; it made no sound after the stop. Orca's messages following each
+    # other are Orca's own business; what counts is Vantrel beside them.
+    def sounds_into(a, b):
+        if a["end"] is None:
+            return not a["stopped"]
+        return b["start"] < a["end"]
     overlaps = [(a["text"], b["text"]) for a, b in zip(played, played[1:])
-                if a["end"] is None or b["start"] < a["end"]]
-    check("never two messages at once", not overlaps, "%s" % overlaps)
+                if "vantrel" in (a["client"], b["client"]) and sounds_into(a, b)]
+    check("Vantrel's and Orca's messages never at once", not overlaps, "%s" % overlaps)
 
     print("\nTimeline (Speech Dispatcher's log):")
     t0 = played[0]["start"] if played else None
