@@ -15,12 +15,9 @@ class DeferredOpenEngine final : public SpeechEngine {
  public:
   explicit DeferredOpenEngine(std::unique_ptr<SpeechEngine> engine);
 
-  // Marks the engine to be opened by openIfWaiting() or by its first use,
-  // whichever comes first.
+  // Marks the engine to be opened by its first use; open(), close() and
+  // reopen() drop the mark.
   void openLater() { waiting_ = true; }
-  // Opens the engine if an opening is still waiting; nothing once it has
-  // been opened or closed since.
-  void openIfWaiting() { openWaiting(); }
 
   void open() override;
   void close() override;

@@ -45,19 +45,18 @@ TEST(DeferredOpenEngine, AnyUseBeforeTheDeferredOpenOpensTheEngineFirst) {
     EXPECT_TRUE(u.call(d.engine));
     ASSERT_FALSE(d.fake->calls.empty());
     EXPECT_EQ(d.fake->calls.front(), "open");
-    // The deferred step finds the engine opened already.
-    d.engine.openIfWaiting();
+    // The next use finds the engine opened already.
+    u.call(d.engine);
     EXPECT_EQ(d.opens(), 1);
   }
 }
 
-TEST(DeferredOpenEngine, TheDeferredStepOpensOnceAndUsesFindItOpen) {
+TEST(DeferredOpenEngine, TheFirstUseOpensOnceAndTheNextFindItOpen) {
   Deferred d;
   d.engine.openLater();
-  d.engine.openIfWaiting();
-  d.engine.openIfWaiting();
   EXPECT_TRUE(d.engine.speak("8"));
-  EXPECT_EQ(d.fake->calls, (std::vector<std::string>{"open", "speak"}));
+  EXPECT_TRUE(d.engine.speak("9"));
+  EXPECT_EQ(d.fake->calls, (std::vector<std::string>{"open", "speak", "speak"}));
   EXPECT_EQ(d.fake->currentVoice, 1u);
 }
 
@@ -69,7 +68,6 @@ TEST(DeferredOpenEngine, AFailedOpenIsTriedOnceNotAtEveryUse) {
   EXPECT_FALSE(d.engine.speak("1"));
   EXPECT_FALSE(d.engine.speak("2"));
   EXPECT_TRUE(d.engine.listVoices().empty());
-  d.engine.openIfWaiting();
   EXPECT_EQ(d.opens(), 1);
   // Reopening retries, as it does for any engine.
   fake->openSucceeds = true;
@@ -81,7 +79,6 @@ TEST(DeferredOpenEngine, ClosingBeforeTheOpenLeavesTheEngineUnopened) {
   Deferred d;
   d.engine.openLater();
   d.engine.close();
-  d.engine.openIfWaiting();
   EXPECT_FALSE(d.engine.speak("9"));
   EXPECT_EQ(d.opens(), 0);
 }
@@ -89,7 +86,6 @@ TEST(DeferredOpenEngine, ClosingBeforeTheOpenLeavesTheEngineUnopened) {
 TEST(DeferredOpenEngine, WithoutADeferredOpenItIsTheEngineItWraps) {
   Deferred d;
   EXPECT_FALSE(d.engine.speak("1"));
-  d.engine.openIfWaiting();
   EXPECT_EQ(d.opens(), 0);
   d.engine.open();
   d.engine.setReadingRadix(Radix::Hexadecimal);

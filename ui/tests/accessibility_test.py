@@ -20,45 +20,13 @@ import unittest
 import pyatspi
 from gi.repository import GLib
 
+from atspi_tree import click, find, states, wait_for
+
 PROGRAM = None
-
-
-def wait_for(predicate, timeout=10.0, what="condition"):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def states(node):
-    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
-
-
-def find(root, name, role=None):
-    """The first node below root with this name (and role name)."""
-    for child in root:
-        if child is None:
-            continue
-        if child.name == name and (role is None or child.getRoleName() == role):
-            return child
-        found = find(child, name, role)
-        if found is not None:
-            return found
-    return None
 
 
 def text_of(node):
     return node.queryText().getText(0, -1)
-
-
-def click(node):
-    """A left click at the middle of node, where it is on screen."""
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
-                    str(box.y + box.height // 2), "click", "1"], check=True)
 
 
 class ProgramTest(unittest.TestCase):

@@ -22,43 +22,15 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "ui", "tests"))
+from atspi_tree import click, find, states, wait_for  # noqa: E402
+
 PROGRAM, SPEECHD_LOG = sys.argv[1], sys.argv[2]
 # Four keypad keys, one each half second: well apart for the calculator's
 # 200 ms polling, and quick enough that Orca's echo of one key and
 # Vantrel's prompt for the one before are due at the same time.
 KEYS = ["KP_1", "KP_Add", "KP_2", "KP_Enter"]
-
-
-def wait_for(predicate, timeout=20.0, what="condition"):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def find(root, name, role=None):
-    for child in root:
-        if child is None:
-            continue
-        if child.name == name and (role is None or child.getRoleName() == role):
-            return child
-        found = find(child, name, role)
-        if found is not None:
-            return found
-    return None
-
-
-def states(node):
-    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
-
-
-def click(node):
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
-                    str(box.y + box.height // 2), "click", "1"], check=True)
 
 
 class ClientMessage(ctypes.Structure):
@@ -216,7 +188,6 @@ def main():
         wait_for(num_lock_on, what="Num Lock on")
         time.sleep(1.0)
 
-        mark = os.path.getsize(SPEECHD_LOG)
         for key in KEYS:
             subprocess.run(["xdotool", "key", key], check=True)
             time.sleep(0.5)
