@@ -11,7 +11,9 @@
 #   - flat review reads the display lines' values;
 #   - the menu item 语音提示 is heard as a check box when focused, and its
 #     new state when chosen; the voice window it opens is heard with its
-#     list's name and the way to close it.
+#     list's name and the way to close it;
+#   - without a keypad, digits and operators typed on the main keyboard
+#     reach the calculator with Orca running.
 # Needs the dev build (build/dev/ui/vantrel). Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -23,6 +25,7 @@ source scripts/lib/orca_env.sh
 
 program=${VANTREL_PROGRAM:-build/dev/ui/vantrel}
 keys=scripts/suites/lib/press_keys.py
+close_window=scripts/suites/lib/close_window.py
 finish_suite() {
   if [[ $failed -gt 0 && -n "${ORCA_LOG:-}" && -f "$ORCA_LOG" ]]; then
     mkdir -p build/artifacts
@@ -123,5 +126,27 @@ heard "语音提示 chosen" "已勾选"
 heard "the voice window" "选择语音库"
 heard "the voice window's list" "语音库 可编辑的组合框"
 heard "how to close the voice window" "Alt+F4"
+
+# Without a keypad: 8 + 3 = typed on the main keyboard with Orca running
+# reach the calculator (Orca takes none of them for its own), and flat
+# review reads the result. Typed one at a time, as a person does: the
+# calculator acts on each key as it comes.
+# The test display has no window manager, which would give the main window
+# back its focus when the voice window closes: done here as it would.
+"$close_window" 选择语音库
+orca_mark
+orca_focus Vantrel >/dev/null
+heard "back in the main window" "Vantrel"
+for key in 8 plus 3 equal; do
+  xdotool key "$key"
+  sleep 0.3
+done
+# Flat review is on the keypad with Num Lock off.
+"$keys" --num-lock off
+sleep 1
+orca_mark
+for _ in $(seq 12); do "$keys" KP_Home; done
+for _ in 1 2 3; do "$keys" KP_Next; done
+heard "main keyboard 8 + 3 =, then flat review of the display" "11"
 
 finish

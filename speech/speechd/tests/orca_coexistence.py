@@ -27,44 +27,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_tree import click, find, states, wait_for  # noqa: E402
 
 PROGRAM, SPEECHD_LOG = sys.argv[1], sys.argv[2]
+CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                            "scripts", "suites", "lib", "close_window.py")
 # Four keypad keys, one each half second: well apart for the calculator's
 # 200 ms polling, and quick enough that Orca's echo of one key and
 # Vantrel's prompt for the one before are due at the same time.
 KEYS = ["KP_1", "KP_Add", "KP_2", "KP_Enter"]
 
 
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                ("pad", ctypes.c_long * 12)]
-
-
 def request_close(title):
     """What a window manager's close button does: WM_DELETE_WINDOW."""
-    window = int(subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^%s$" % title], check=True, capture_output=True,
-                                text=True).stdout.split()[0])
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    event = ClientMessage()
-    event.type = 33  # ClientMessage
-    event.window = window
-    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.format = 32
-    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
+    subprocess.run([CLOSE_WINDOW, title], check=True)
 
 
 def num_lock_on():
