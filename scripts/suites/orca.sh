@@ -13,7 +13,8 @@
 #     new state when chosen; the voice window it opens is heard with its
 #     list's name and the way to close it;
 #   - without a keypad, digits and operators typed on the main keyboard
-#     reach the calculator with Orca running.
+#     reach the calculator with Orca running, and Return typed with Orca's
+#     modifier held is Orca's, not the calculator's =.
 # Needs the dev build (build/dev/ui/vantrel). Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
@@ -148,5 +149,15 @@ orca_mark
 for _ in $(seq 12); do "$keys" KP_Home; done
 for _ in 1 2 3; do "$keys" KP_Next; done
 heard "main keyboard 8 + 3 =, then flat review of the display" "11"
+
+# Return typed with Orca's modifier held (Insert in the desktop layout,
+# Caps Lock in the laptop one) is Orca's command, not the calculator's =:
+# 11 stays, where = would repeat the operation (19).
+xdotool key Insert+Return
+sleep 1
+orca_mark
+# Flat review stands where it was left, at the top: down through every line.
+for _ in $(seq 12); do "$keys" KP_Prior; done
+heard "Insert+Return leaves the result alone" "11"
 
 finish
