@@ -14,7 +14,7 @@
 # CLOSE_BY=escape or CLOSE_BY=quit closes each Vantrel by the Escape key or
 # the menu item 退出 instead of the close button (bench/shell_bench_watch.cpp);
 # the floor, which has neither, is always closed by its close button.
-#   [CLOSE_BY=button|escape|quit] scripts/with-test-env.sh bench/shell_bench.sh [runs] [idle-seconds] [build-dir] [NAME=PATH...]
+#   [CLOSE_BY=button|escape|quit] [WARMUP_RUNS=n] scripts/with-test-env.sh bench/shell_bench.sh [runs] [idle-seconds] [build-dir] [NAME=PATH...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -57,7 +57,13 @@ for ((i = 1 - warmup; i <= runs; i++)); do
     [[ $program == floor ]] && close_by=button
     line=$(CLOSE_BY=$close_by "$tools/watch" Vantrel "$idle" "${binaries[$program]}")
     printf '%-8s run %d: %s\n' "$program" "$i" "$line"
-    ((i >= 1)) && echo "$program $line" >>"$results"
+    # A program its close request did not close (ended after ten seconds)
+    # would count ten seconds as its exit: left out of the figures.
+    if [[ $line == *exit_code=-1* ]]; then
+      echo "  (not closed by its close request: left out)"
+    elif ((i >= 1)); then
+      echo "$program $line" >>"$results"
+    fi
   done
 done
 

@@ -17,6 +17,7 @@
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,17 +242,20 @@ int main(int argc, char** argv) {
   }
   XFlush(d);
   // A program the request did not close is ended after ten seconds, and
-  // shows as exit code -1.
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (msSince(closeAt) > 10000) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // shows as exit code -1. The wait sleeps on the process itself (a pidfd
+  // becomes readable when it ends), so the watcher takes no CPU from the
+  // exit it times.
+  bool ended = false;
+  if (const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); pidfd >= 0) {
+    pollfd process{pidfd, POLLIN, 0};
+    ended = poll(&process, 1, 10000) == 1;
+    close(pidfd);
   }
   const double exitMs = msSince(closeAt);
+  int status = 0;
+  if (!ended)
+    kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
 
   std::printf(
       "exposed_ms=%.1f frame_ms=%.1f exit_ms=%.1f peak_rss_mib=%.1f steady_rss_mib=%.1f "

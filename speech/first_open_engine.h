@@ -23,6 +23,9 @@ class FirstOpenEngine final : public SpeechEngine {
   std::vector<Text> listVoices() override;
   bool selectVoice(const Text& name) override;
   void setReadingRadix(Radix radix) override;
+  bool missingChineseVoice() override {
+    return current_ != nullptr && current_->missingChineseVoice();
+  }
 
   // The engine that opened, or nullptr while empty.
   const SpeechEngine* current() const { return current_; }

@@ -47,6 +47,13 @@ heard() {
   fi
 }
 
+# Flat review (the keypad with Num Lock off) from wherever it stands up to
+# the top line, each line read on the way, then along it.
+review_display() {
+  for _ in $(seq 12); do "$keys" KP_Home; done
+  for _ in 1 2 3; do "$keys" KP_Next; done
+}
+
 [[ -x "$program" ]] || {
   fail "the program $program is built"
   finish
@@ -93,8 +100,7 @@ heard "the caption back after the refusal" "Vantrel"
 # each line read as it shows.
 "$keys" Num_Lock
 orca_mark
-for _ in $(seq 12); do "$keys" KP_Home; done
-for _ in 1 2 3; do "$keys" KP_Next; done
+review_display
 heard "flat review of the display" "12."
 
 # The keypad's operators and Enter with Num Lock on are not Orca's review
@@ -146,8 +152,7 @@ done
 "$keys" --num-lock off
 sleep 1
 orca_mark
-for _ in $(seq 12); do "$keys" KP_Home; done
-for _ in 1 2 3; do "$keys" KP_Next; done
+review_display
 heard "main keyboard 8 + 3 =, then flat review of the display" "11"
 
 # Return typed with Orca's modifier held (Insert in the desktop layout,

@@ -75,7 +75,7 @@ shot cp1252-paste
 # A message box from GBK texts.
 choose 2 0  # 帮助 / 关于
 if wait_for '^box' 5; then
-  check "about box" "岚舟by:kelvor|没有关于，别打我" "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+  check "about box" "岚舟by:kelvor|没有关于，别打我" "$(box_text)"
   shot cp1252-about
   click_box_ok
 else
@@ -93,14 +93,7 @@ if wait_for '^window\tVantrelVoiceWindow' 10; then
   xdotool key alt+F4
   # No installed voice is Chinese: the message, in Chinese under code page
   # 1252 too.
-  if wait_for '^box' 5; then
-    check "no Chinese voice: the message" "信息：|没有安装中文语音库" \
-      "$(awk -F'\t' '$1 == "box" { print $4 "|" substr($5, 1, index($5, "，") - 1); exit }' <<<"$snap")"
-    shot cp1252-no-chinese-voice
-    click_box_ok
-  else
-    fail "no Chinese voice: the message"
-  fi
+  expect_no_chinese_voice_box cp1252-no-chinese-voice
 else
   fail "voice window opens"
 fi

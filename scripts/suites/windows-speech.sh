@@ -217,7 +217,7 @@ $listing" "$(calls)"
   check "closing after a pick: SetVoice with that voice's token" "token:Kanya	=> 0x00000000|" \
     "$(calls_of SetVoice)"
   probe
-  check "a Chinese voice installed: no message" "no box" "$(has '^box' && echo box || echo no box)"
+  check "a Chinese voice installed: no message" "no box" "$(box_state)"
 else
   fail "voice window opens"
 fi
@@ -229,7 +229,7 @@ for k in 数字7 加号 数字5 等号 十六进制; do click "$k"; done
 check_soon "7 + 5 = then 十六进制" "C" '"$(text_of 编辑框1)"'
 sleep 0.3 # the radix change is spoken after it shows
 probe
-check "no failure message while the voice speaks" "no box" "$(has '^box' && echo box || echo no box)"
+check "no failure message while the voice speaks" "no box" "$(box_state)"
 spoken=""
 for phrase in 7 加 5 等于十二 十进制转十六进制; do
   spoken+="\"$phrase\"	flags=1	stream=null	=> 0x00000000|"
@@ -290,7 +290,7 @@ if start_app; then
     xdotool key alt+F4
     if wait_for '^box' 5; then
       check "no Chinese voice: the message once the voice window is closed" \
-        "信息：|$no_chinese_voice" "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+        "信息：|$no_chinese_voice" "$(box_text)"
       shot no-chinese-voice
       click_box_ok
     else
@@ -310,7 +310,7 @@ if start_app; then
     xdotool key alt+F4
     sleep 0.8
     probe
-    check "the message is shown once per run" "no box" "$(has '^box' && echo box || echo no box)"
+    check "the message is shown once per run" "no box" "$(box_state)"
   else
     fail "voice window opens again"
   fi
@@ -358,7 +358,7 @@ factory	destroyed" "$(calls | grep -v -P '^dll\t')"
   click 数字8
   if wait_for '^box' 5; then
     check "refused phrase: the failure message" "信息：|发音失败，请确认语音库配置是否正确" \
-      "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+      "$(box_text)"
     shot speech-failed
     click_box_ok
     check_soon "8 shows after the message" "78" '"$(text_of 编辑框1)"'

@@ -146,7 +146,7 @@ if wait_for '^box' 5; then
   sleep 1
   probe
   check "Return choosing 关于 and closing its box is not also =" "no box|12.5" \
-    "$(has '^box' && echo box || echo no box)|$(text_of 编辑框1)"
+    "$(box_state)|$(text_of 编辑框1)"
   has '^box' && click_box_ok
 else
   fail "about box opens from the keyboard"
@@ -157,7 +157,7 @@ click 清空
 choose 2 0  # 帮助 / 关于
 if wait_for '^box' 5; then
   check "about box" "岚舟by:kelvor|没有关于，别打我|0" \
-    "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")|$(field window VantrelMainWindow 7)"
+    "$(box_text)|$(field window VantrelMainWindow 7)"
   shot about
   # The box's own loop goes on dispatching the main window's timer ticks,
   # so the keypad still acts while the window itself takes no clicks.
@@ -168,7 +168,7 @@ if wait_for '^box' 5; then
   check_soon "keypad acts while the about box is open" "5" '"$(text_of 编辑框1)"'
   click_box_ok
   probe
-  check "about box closed by OK" "no box, main enabled 1" "$(has '^box' && echo box || echo no box), main enabled $(field window VantrelMainWindow 7)"
+  check "about box closed by OK" "no box, main enabled 1" "$(box_state), main enabled $(field window VantrelMainWindow 7)"
 else
   fail "about box"
 fi
@@ -196,14 +196,7 @@ if wait_for '^window\tVantrelVoiceWindow' 10; then
   xdotool key alt+F4
   # Wine's one voice has no Language attribute: no installed voice is
   # Chinese, which the user is told once the voice window is closed.
-  if wait_for '^box' 5; then
-    check "no Chinese voice: the message" "信息：|没有安装中文语音库" \
-      "$(awk -F'\t' '$1 == "box" { print $4 "|" substr($5, 1, index($5, "，") - 1); exit }' <<<"$snap")"
-    shot no-chinese-voice
-    click_box_ok
-  else
-    fail "no Chinese voice: the message"
-  fi
+  expect_no_chinese_voice_box no-chinese-voice
   probe
   check "voice window closed, main enabled" "no voice window 1" \
     "$(has '^window\tVantrelVoiceWindow' && echo voice window || echo no voice window) $(field window VantrelMainWindow 7)"
@@ -216,7 +209,7 @@ fi
 click 数字7
 if wait_for '^box' 5; then
   check "refused prompt message" "信息：|发音失败，请确认语音库配置是否正确" \
-    "$(awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap")"
+    "$(box_text)"
   check "7 waits for the message" "0" "$(text_of 编辑框1)"
   shot speech-failed
   # Closed with Return, which is the box's alone: a Return counted as "="

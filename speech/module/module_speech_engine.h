@@ -28,6 +28,9 @@ class ModuleSpeechEngine final : public SpeechEngine {
   std::vector<Text> listVoices() override;
   bool selectVoice(const Text& name) override;
   void setReadingRadix(Radix radix) override;
+  bool missingChineseVoice() override {
+    return engine_ != nullptr && engine_->missingChineseVoice();
+  }
 
  private:
   std::string modulePath_;

@@ -39,8 +39,10 @@ constexpr const char* kUnixSocket = "unix_socket:";
 // apart, as short as the built-in engine's gap so speech keeps up with
 // fast typing. (A comma's pause is twice as long, and a full-width comma
 // makes none at all.)
-constexpr std::string_view kSpokenMark = "vantrel-spoken";
 constexpr std::string_view kBetweenPhrases = "<break time=\"80ms\"/>";
+// The index mark after a message's last phrase: the server reports it once
+// that phrase has been heard, before the synthesiser's closing pause.
+constexpr std::string_view kSpokenMark = "vantrel-spoken";
 
 // The phrases as one message in the server's SSML form, which every
 // message on the engine's connection is.
@@ -464,8 +466,16 @@ bool SpeechdSpeechEngine::reconnect(bool sends) {
 
 bool SpeechdSpeechEngine::send(const std::vector<std::string>& phrases) {
   const std::string message = ssmlMessage(phrases);
-  return withConnection(
+  const bool sent = withConnection(
       [&](SPDConnection* c) { return spd_say(c, SPD_MESSAGE, message.c_str()) > 0; }, true);
+  if (!sent) {
+    // The server went away and did not come back: the message counted as
+    // speaking never will, and is lost with what it was playing.
+    const std::lock_guard lock(queue_->mutex);
+    if (queue_->speaking > 0)
+      --queue_->speaking;
+  }
+  return sent;
 }
 
 void SpeechdSpeechEngine::cancelSpoken() {
@@ -526,19 +536,14 @@ void SpeechdSpeechEngine::sendWaiting() {
     ++q.speaking;
     q.spoken = false;
     lock.unlock();
-    const bool sent = send(phrases);
+    send(phrases);
     lock.lock();
-    // Not sent: the server went away and did not come back, and the
-    // phrases are lost with what it was playing.
-    if (!sent && q.speaking > 0)
-      --q.speaking;
   }
 }
 
 bool SpeechdSpeechEngine::speak(const Text& phrase) {
   if (!open_)
     return false;
-  waitForVoices();
   const std::string text = spokenText(phrase);
   // The server refuses an empty message; there is nothing to hear anyway.
   if (text.empty())
@@ -562,13 +567,7 @@ bool SpeechdSpeechEngine::speak(const Text& phrase) {
     ++q.speaking;
     q.spoken = false;
   }
-  const bool sent = send({text});
-  if (!sent) {
-    const std::lock_guard lock(q.mutex);
-    if (q.speaking > 0)
-      --q.speaking;
-  }
-  return sent;
+  return send({text});
 }
 
 std::vector<Text> SpeechdSpeechEngine::listVoices() {

@@ -107,7 +107,8 @@ class SpeechdSpeechEngine final : public SpeechEngine {
   void cancelSpoken();
   // Whether the server went away from the connection in use.
   bool connectionLost();
-  // Sends the phrases as one message; false when no server takes it.
+  // Sends the phrases as one message, which the caller has counted as
+  // speaking; false when no server takes it, the count taken back.
   bool send(const std::vector<std::string>& phrases);
   // Sends what waited each time the message speaking ends, until close().
   void sendWaiting();

@@ -40,6 +40,15 @@ inline constexpr std::array<PollRow, 17> kPollTable = {{
     {kVkDecimal, Key::Point},
 }};
 
+// Whether the polling asks for this key.
+constexpr bool isPolled(int virtualKey) {
+  for (const PollRow& row : kPollTable) {
+    if (row.virtualKey == virtualKey)
+      return true;
+  }
+  return false;
+}
+
 // The poll period: the period of 时钟1.
 inline constexpr int kPollPeriodMs = 200;
 

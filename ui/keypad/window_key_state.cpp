@@ -4,18 +4,8 @@
 
 namespace vantrel {
 
-namespace {
-bool polled(int virtualKey) {
-  for (const auto& row : kPollTable) {
-    if (row.virtualKey == virtualKey)
-      return true;
-  }
-  return false;
-}
-}  // namespace
-
 void WindowKeyState::keyPressed(int virtualKey) {
-  if (!polled(virtualKey) || held_.contains(virtualKey))
+  if (!isPolled(virtualKey) || held_.contains(virtualKey))
     return;
   held_.insert(virtualKey);
   pending_.insert(virtualKey);

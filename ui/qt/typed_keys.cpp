@@ -1,5 +1,9 @@
 #include "ui/qt/typed_keys.h"
 
+// Keysyms are plain numbers shared by X11 and Wayland (xkbcommon); this
+// header defines them and nothing else.
+#include <X11/keysym.h>
+
 #include "ui/keypad/typed_keys.h"
 
 namespace vantrel {
@@ -9,15 +13,13 @@ namespace {
 // key's keysym as the event's native virtual key. With Num Lock off the
 // keypad's digits are keysyms of this range too (KP_End ...), so they type
 // nothing here either.
-constexpr quint32 kFirstKeypadKeysym = 0xff80;
-constexpr quint32 kLastKeypadKeysym = 0xffbd;
 
 bool fromKeypad(const QKeyEvent& event) {
   const quint32 keysym = event.nativeVirtualKey();
   // Without a keysym (a platform that gives none), Qt's keypad flag tells.
   if (keysym == 0)
     return event.modifiers().testFlag(Qt::KeypadModifier);
-  return keysym >= kFirstKeypadKeysym && keysym <= kLastKeypadKeysym;
+  return keysym >= XK_KP_Space && keysym <= XK_KP_Equal;
 }
 
 }  // namespace

@@ -192,8 +192,7 @@ bool MainWindow::typeKey(char32_t character) {
   const layout::Control* row = layout::controlForKey(*key);
   if (row == nullptr)
     return false;
-  if (const auto it = controls_.find(row->name);
-      it != controls_.end() && IsWindowEnabled(it->second))
+  if (HWND button = control(row->name); button != nullptr && IsWindowEnabled(button))
     calc_.pressKey(*key);
   return true;
 }

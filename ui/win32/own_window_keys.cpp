@@ -8,14 +8,6 @@ namespace {
 // The hook procedure has no context of its own.
 OwnWindowKeys* installed = nullptr;
 
-bool polled(WPARAM virtualKey) {
-  for (const PollRow& row : kPollTable) {
-    if (static_cast<WPARAM>(row.virtualKey) == virtualKey)
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 OwnWindowKeys::OwnWindowKeys(ClaimedKeyState& keys) : keys_(keys) {
@@ -31,7 +23,8 @@ OwnWindowKeys::~OwnWindowKeys() {
 }
 
 bool OwnWindowKeys::takes(int code, const MSG& msg) {
-  if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || !polled(msg.wParam))
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) ||
+      !isPolled(static_cast<int>(msg.wParam)))
     return false;
   switch (code) {
     case MSGF_MENU:       // chooses the item

@@ -5,7 +5,8 @@ window manager, so Alt+F4 closes nothing there.
 
     close_window.py TITLE       e.g. close_window.py 选择语音库
 
-Waits for a visible window of exactly that title first (xdotool --sync).
+Waits for a visible window of exactly that title first (xdotool --sync), for
+30 seconds at the most: a window that never comes fails the call.
 """
 
 import ctypes
@@ -22,8 +23,8 @@ class ClientMessage(ctypes.Structure):
 
 
 def request_close(title):
-    window = int(subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^%s$" % title], check=True, capture_output=True,
+    window = int(subprocess.run(["timeout", "30", "xdotool", "search", "--sync", "--onlyvisible",
+                                 "--name", "^%s$" % title], check=True, capture_output=True,
                                 text=True).stdout.split()[0])
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p

@@ -101,6 +101,22 @@ click() {  # click NAME: a real click on the centre of a main window control
   xdotool mousemove "$x" "$y" click 1
   sleep 0.4  # a digit key pauses 100 ms before it shows
 }
+box_text() {  # the open message box's caption|text, from the last probe
+  awk -F'\t' '$1 == "box" { print $4 "|" $5; exit }' <<<"$snap"
+}
+box_state() { has '^box' && echo box || echo "no box"; }
+# The message shown once the voice window closes with no Chinese voice
+# installed (its first sentence), its screenshot SHOT, closed by OK.
+expect_no_chinese_voice_box() {
+  if wait_for '^box' 5; then
+    check "no Chinese voice: the message" "信息：|没有安装中文语音库" \
+      "$(awk -F'\t' '$1 == "box" { print $4 "|" substr($5, 1, index($5, "，") - 1); exit }' <<<"$snap")"
+    shot "$1"
+    click_box_ok
+  else
+    fail "no Chinese voice: the message"
+  fi
+}
 click_box_ok() {  # a real click on the OK button of the open message box
   local x y
   read -r x y < <(awk -F'\t' '$1 == "box" { print $2, $3; exit }' <<<"$snap")

@@ -12,7 +12,6 @@ of what was heard.
 (inside scripts/with-test-env.sh, after orca_start of scripts/lib/orca_env.sh)
 """
 
-import ctypes
 import datetime
 import os
 import re
@@ -27,8 +26,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from atspi_tree import click, find, states, wait_for  # noqa: E402
 
 PROGRAM, SPEECHD_LOG = sys.argv[1], sys.argv[2]
-CLOSE_WINDOW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                            "scripts", "suites", "lib", "close_window.py")
+SUITE_LIB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                         "scripts", "suites", "lib")
+CLOSE_WINDOW = os.path.join(SUITE_LIB, "close_window.py")
+PRESS_KEYS = os.path.join(SUITE_LIB, "press_keys.py")
 # Four keypad keys, one each half second: well apart for the calculator's
 # 200 ms polling, and quick enough that Orca's echo of one key and
 # Vantrel's prompt for the one before are due at the same time.
@@ -38,24 +39,6 @@ KEYS = ["KP_1", "KP_Add", "KP_2", "KP_Enter"]
 def request_close(title):
     """What a window manager's close button does: WM_DELETE_WINDOW."""
     subprocess.run([CLOSE_WINDOW, title], check=True)
-
-
-def num_lock_on():
-    """Whether the keyboard's Num Lock indicator is lit."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XkbGetNamedIndicator.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p,
-                                         ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    lit = ctypes.c_int(0)
-    x11.XkbGetNamedIndicator(display, x11.XInternAtom(display, b"Num Lock", 0), None,
-                             ctypes.byref(lit), None, None)
-    x11.XCloseDisplay(display)
-    return lit.value != 0
 
 
 def plain(ssml):
@@ -156,9 +139,7 @@ def main():
         wait_for(lambda: find(app, "选择语音库", "dialog") is None, what="the voice window closed")
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Vantrel$",
                         "windowfocus", "--sync"], check=True, capture_output=True)
-        if not num_lock_on():
-            subprocess.run(["xdotool", "key", "Num_Lock"], check=True)
-        wait_for(num_lock_on, what="Num Lock on")
+        subprocess.run([PRESS_KEYS, "--num-lock", "on"], check=True)
         time.sleep(1.0)
 
         for key in KEYS:

@@ -54,8 +54,13 @@ int virtualKeyOfQtKey(int qtKey, bool keypad) {
   }
 }
 
-}  // namespace
-
+// The virtual-key code of a key event of the calculator's windows, 0 for keys
+// that are not polled. The key is known by its keysym, which X11 and Wayland
+// both hand over as the event's native virtual key: the keypad's digits and
+// point are KP_0 .. KP_9 and KP_Decimal only while Num Lock is on and Shift is
+// not held (otherwise they are cursor keys, and 0), whatever modifier flags
+// the platform plugin sets. Where the platform gives no keysym (0), Qt's key
+// and its keypad flag decide instead.
 int virtualKeyOf(quint32 keysym, int qtKey, bool keypad) {
   if (keysym == 0)
     return virtualKeyOfQtKey(qtKey, keypad);
@@ -88,6 +93,14 @@ int virtualKeyOf(const QKeyEvent& event) {
                       event.modifiers().testFlag(Qt::KeypadModifier));
 }
 
+// Whether a key typed now goes to a window of the calculator that acts on it
+// itself: an open menu or list, the menu bar in its keyboard mode, a message
+// box, the about box or the voice window (mainWindow is the one window whose
+// keys are the keypad's). Return chooses a menu item, presses a box's
+// button and takes the voice window's choice; a text field takes what is
+// typed into it, digits, operators, point and Backspace. Such a key is the
+// window's, not also a keypad key. Digits typed while a box shows are not
+// the box's, and act.
 bool ownWindowTakes(int virtualKey, const QWidget* mainWindow) {
   // An open menu chooses its item with Return (its items have no access
   // keys); an open list takes whatever is typed to find an item.
@@ -110,20 +123,13 @@ bool ownWindowTakes(int virtualKey, const QWidget* mainWindow) {
   return field != nullptr && !field->isReadOnly();
 }
 
-namespace {
-
 std::unique_ptr<X11KeyState> desktopKeysFor(KeypadPolling::KeySource source) {
   if (source != KeypadPolling::KeySource::Best)
     return nullptr;
-  std::string whyNot;
-  return X11KeyState::open(nullptr, &whyNot);
+  return X11KeyState::open(nullptr, nullptr);
 }
 
 }  // namespace
-
-KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source,
-                             QObject* parent)
-    : KeypadPolling(calculator, tickTimer, desktopKeysFor(source), parent) {}
 
 KeypadPolling::KeypadPolling(Calculator& calculator, QTimer& tickTimer,
                              std::unique_ptr<X11KeyState> desktopKeys, QObject* parent)

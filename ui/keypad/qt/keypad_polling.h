@@ -12,7 +12,7 @@
 // X11 programs, the windows' events those typed into the calculator.
 //
 // A key that one of the calculator's own menus, boxes or the voice window acts
-// on (ownWindowTakes) is that window's alone, whichever source reports it.
+// on is that window's alone, whichever source reports it.
 //
 // Rest: a tick that finds nothing changes nothing, so while no polled key is
 // held or pending, 时钟1 is stopped and the process sleeps (no wake-ups at
@@ -37,26 +37,6 @@ namespace vantrel {
 
 class X11KeyState;
 
-// The virtual-key code of a key event of the calculator's windows, 0 for keys
-// that are not polled. The key is known by its keysym, which X11 and Wayland
-// both hand over as the event's native virtual key: the keypad's digits and
-// point are KP_0 .. KP_9 and KP_Decimal only while Num Lock is on and Shift is
-// not held (otherwise they are cursor keys, and 0), whatever modifier flags
-// the platform plugin sets. Where the platform gives no keysym (0), Qt's key
-// and its keypad flag decide instead.
-int virtualKeyOf(quint32 keysym, int qtKey, bool keypad);
-int virtualKeyOf(const QKeyEvent& event);
-
-// Whether a key typed now goes to a window of the calculator that acts on it
-// itself: an open menu or list, the menu bar in its keyboard mode, a message
-// box, the about box or the voice window (mainWindow is the one window whose
-// keys are the keypad's). Return chooses a menu item, presses a box's
-// button and takes the voice window's choice; a text field takes what is
-// typed into it, digits, operators, point and Backspace. Such a key is the
-// window's, not also a keypad key. Digits typed while a box shows are not
-// the box's, and act.
-bool ownWindowTakes(int virtualKey, const QWidget* mainWindow);
-
 class KeypadPolling final : public QObject {
  public:
   enum class KeySource {
@@ -65,8 +45,7 @@ class KeypadPolling final : public QObject {
   };
 
   // tickTimer is 时钟1, whose ticks call tick(); it stays the shell's.
-  KeypadPolling(Calculator& calculator, QTimer& tickTimer, KeySource source, QObject* parent);
-  // The same with the desktop's key state opened beforehand (it takes a
+  // desktopKeys: the desktop's key state, opened beforehand (it takes a
   // dozen round trips to the X server, which the shell can make while it
   // starts up); nullptr where there is none.
   KeypadPolling(Calculator& calculator, QTimer& tickTimer, std::unique_ptr<X11KeyState> desktopKeys,
